@@ -1,0 +1,145 @@
+#pragma once
+
+#include "exam/book.h"
+#include "platform/color.h"
+#include "platform/desktop.h"
+#include "platform/gauge.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+class QToolButton;
+
+namespace tentor {
+
+class THelpForm;
+
+enum TMode : quint8 { mdIdle = 0, mdBrowse = 1, mdQuiz = 2, mdReview = 3 };
+
+// The main window, and with it the whole program. Its controls are the
+// components of the window resource (public, by their resource names, so that
+// tests can reach them); its fields hold all state; its methods are the event
+// handlers of the controls. Every handler changes the controls it concerns
+// one by one, in a fixed order; nothing derives the controls from Mode.
+// The methods are spread over folders by concern: the window and the page
+// layout in app/, the book operations and the Open command in exam/, the mode
+// handlers, grading and navigation in modes/, printing in print/, the guide and
+// advertisement in guide/. Each handler is connected through guarded(), so an
+// error ends the command in the general error report and never crosses the
+// event loop. Everything that would block on a person goes through desktop().
+class TTentorForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TTentorForm(Desktop& desktop, QWidget* parent = nullptr);
+    ~TTentorForm() override;
+
+    Desktop& desktop() const { return desktop_; }
+
+    // --- window resource ---
+    QMenuBar* HoofdMenu = nullptr;
+    QMenu* TentorMenu = nullptr; // "Examen"
+    QAction* Open1 = nullptr;
+    QAction* N2 = nullptr;
+    QAction* Afdrukken1 = nullptr;
+    QAction* N1 = nullptr;
+    QAction* Afsluiten1 = nullptr;
+    QMenu* Doorkijken1 = nullptr; // "Start"; enable it through Doorkijken1->menuAction()
+    QAction* Overhoren1 = nullptr; // "Doorkijken examen"
+    QAction* Overhoren2 = nullptr; // "Overhoren examen"
+    QMenu* Help1 = nullptr;
+    QAction* Help2 = nullptr;
+    QAction* N3 = nullptr;
+    QAction* OMVAinformatie1 = nullptr;
+
+    QWidget* ToolBar1 = nullptr;
+    QToolButton* SpeedButton1 = nullptr; // Inlezen
+    QToolButton* SpeedButton3 = nullptr; // Afdrukken
+    QToolButton* SpeedButton6 = nullptr; // never visible
+    QToolButton* SpeedButton4 = nullptr; // Doorkijken
+    QToolButton* SpeedButton5 = nullptr; // Overhoren
+    QToolButton* SpeedButton7 = nullptr; // never visible
+    QToolButton* SpeedButton2 = nullptr; // Wegwijzer
+    QToolButton* SpeedButton8 = nullptr; // Reclame
+
+    QFrame* PanelMelding = nullptr;
+    QFrame* Bevel1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+
+    QFrame* Panel1 = nullptr;
+    QPushButton* ButtonKlaar = nullptr;
+    QPushButton* ButtonReset = nullptr;
+    QPushButton* VorigButton = nullptr;
+    QPushButton* VolgendeButton = nullptr;
+    QPushButton* ButtonVolgende = nullptr;
+    TGauge* Tijdbalk = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+
+    OpenDialogSettings OpenExamen;
+    QTimer* TijdTimer = nullptr;
+
+    // --- fields ---
+    quint8 Mode = mdIdle;
+    qint32 Ticks = 0;
+    QString ExamFile;
+    TVragenPC* Vragen = nullptr;
+    TColor WrongColor = 0;
+    TColor BaseColor = 0;
+    TColor RightColor = 0;
+    THelpForm* HelpForm = nullptr; // made on first use
+
+    // --- handlers ---
+    void FormCreate();
+    void FormResize();
+    void Open1Click();
+    void Afdrukken1Click();
+    void Afsluiten1Click();
+    void DoorkijkenClick();
+    void OverhorenClick();
+    void ButtonKlaarClick();
+    void TijdTimerTimer();
+    void Help2Click();
+    void OMVAinformatie1Click();
+    void ButtonResetClick();
+    void VorigButtonClick();
+    void VolgendeButtonClick();
+    void ButtonVolgendeClick();
+    void VtabChange();
+    void AnswerClick();
+
+    // --- shared operations ---
+    void ClearExam();
+    int ActiveQuestion() const;
+    void UpdateExamCommands();
+    void ShowFirstQuestion();
+    void LayoutActiveQuestion();
+    void GradeExam();
+
+    // The Open command after the dialog: reads path into the book.
+    void loadFile(const QString& path);
+
+    // Enables or disables the eight exam commands, in their fixed order.
+    void SetExamCommands(bool enabled);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildResource();
+    void connectHandlers();
+
+    Desktop& desktop_;
+};
+
+} // namespace tentor

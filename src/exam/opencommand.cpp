@@ -1,0 +1,8 @@
+#include "app/tentorform.h"
+
+namespace tentor {
+
+void TTentorForm::Open1Click() {}
+void TTentorForm::loadFile(const QString&) {}
+
+} // namespace tentor

@@ -1,0 +1,1 @@
+#include "exam/texthelpers.h"

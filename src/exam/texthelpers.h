@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace tentor {
+
+// Texts of an exam are 8-bit bytes exactly as read from the file.
+
+// A copy of s with "a" to "z" upper-cased; every other byte unchanged.
+QByteArray UpperAscii(const QByteArray& s);
+
+// n in decimal digits, "-" before a negative number.
+QByteArray IntToText(qint32 n);
+
+// The number of bytes before the first byte 0.
+qint32 TextLength(const char* p);
+
+// The file name of a path, without its folders: everything after the last "/"
+// (and, on Windows, the last "\" too).
+QString FileNamePart(const QString& path);
+
+// The one conversion of 8-bit exam text to Unicode for display and printing:
+// Windows-1252; a byte it leaves undefined becomes the control character of
+// the same value. A carriage return stays a carriage return.
+QString fromAnsi(const QByteArray& bytes);
+
+} // namespace tentor

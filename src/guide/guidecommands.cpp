@@ -1,0 +1,8 @@
+#include "app/tentorform.h"
+
+namespace tentor {
+
+void TTentorForm::Help2Click() {}
+void TTentorForm::OMVAinformatie1Click() {}
+
+} // namespace tentor

@@ -1,0 +1,1 @@
+#include "guide/tentorhelp1.h"

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace tentor {
+
+class PrintChannel;
+
+enum class MessageIcon { None, Information, Warning, Error };
+
+// What the open-file dialog is asked to do; the Qt desktop turns it into a
+// QFileDialog, the recording desktop keeps it for tests.
+struct OpenDialogSettings {
+    QString title;
+    QString filterName;    // e.g. "Tentor Examens"
+    QString filterPattern; // e.g. "*.tnr"
+    QString defaultSuffix; // added to a typed name without extension
+    bool fileMustExist = true;
+    bool hideReadOnly = true;
+};
+
+// Everything that would block on a person: message boxes, the file dialog,
+// the printer and modal windows. The main window takes one of these; tests
+// pass a RecordingDesktop that answers in advance.
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    // A modal message box with one OK button. owner may be null (no owner window).
+    virtual void messageBox(QWidget* owner, const QString& text, const QString& caption,
+                            MessageIcon icon) = 0;
+
+    // The chosen file's full path, or nothing when the user cancels.
+    virtual std::optional<QString> openFileName(QWidget* owner,
+                                                const OpenDialogSettings& settings) = 0;
+
+    // A text channel attached to the system's default printer. Throws
+    // TentorError("There is no default printer currently selected") when there is none.
+    virtual std::unique_ptr<PrintChannel> attachPrinter() = 0;
+
+    // Shows window modally to the whole program and returns when it has been closed.
+    virtual void execModal(QWidget& window) = 0;
+};
+
+// The real thing, on Qt's dialogs and the system's printers.
+class QtDesktop : public Desktop {
+public:
+    void messageBox(QWidget* owner, const QString& text, const QString& caption,
+                    MessageIcon icon) override;
+    std::optional<QString> openFileName(QWidget* owner,
+                                        const OpenDialogSettings& settings) override;
+    std::unique_ptr<PrintChannel> attachPrinter() override;
+    void execModal(QWidget& window) override;
+};
+
+} // namespace tentor

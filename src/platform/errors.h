@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <stdexcept>
+
+namespace tentor {
+
+class Desktop;
+
+// An error that ends a command and reaches the general error report.
+class TentorError : public std::runtime_error {
+public:
+    explicit TentorError(const QString& text) : std::runtime_error(text.toStdString()) {}
+    QString text() const { return QString::fromStdString(what()); }
+};
+
+// The application title, the caption of the general error report.
+inline const QString ApplicationTitle = QStringLiteral("Tentor for Windows");
+
+// The text the general error report shows: a full stop is added when the
+// last character sorts after the full stop.
+QString errorReportText(const QString& text);
+
+// Runs handler; any exception it throws becomes the general error report (a
+// message box with the text, caption "Tentor for Windows" and an error icon)
+// and goes no further. Every event handler of the program runs inside this.
+void guarded(Desktop& desktop, const std::function<void()>& handler);
+
+} // namespace tentor

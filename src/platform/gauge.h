@@ -1,0 +1,39 @@
+#pragma once
+
+#include "color.h"
+
+#include <QWidget>
+
+namespace tentor {
+
+// A horizontal bar in a single-line border, filled from the left in the fore
+// colour in proportion to progress / maxValue, with the truncated percentage
+// and a per-cent sign centred on it.
+class TGauge : public QWidget {
+    Q_OBJECT
+public:
+    explicit TGauge(QWidget* parent = nullptr);
+
+    void setMinValue(int v);
+    void setMaxValue(int v);
+    void setProgress(int v);
+    int minValue() const { return min_; }
+    int maxValue() const { return max_; }
+    int progress() const { return progress_; }
+    int percentDone() const;
+    QString percentText() const; // "50%"
+    void setForeColor(TColor c);
+    void setBackColor(TColor c);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int min_ = 0;
+    int max_ = 100;
+    int progress_ = 0;
+    TColor fore_ = clRed;
+    TColor back_ = clBtnFace;
+};
+
+} // namespace tentor

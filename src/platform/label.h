@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QLabel>
+
+namespace tentor {
+
+// A label whose caption is 8-bit exam text, always shown as plain text ("&"
+// as it stands, markup never interpreted). With word wrap on, switching
+// auto-size on measures the caption wrapped to the current width: a carriage
+// return breaks a line, tabs expand, a word wider than the label is not broken
+// (the label grows to it), an empty caption measures one line.
+class TLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit TLabel(QWidget* parent = nullptr);
+
+    void setCaption(const QByteArray& caption);
+    QByteArray caption() const { return caption_; }
+
+    void setWordWrap(bool on);
+    bool wordWrap() const { return wordWrap_; }
+    void setAutoSize(bool on); // on: measure now
+    bool autoSize() const { return autoSize_; }
+
+    int Left() const { return x(); }
+    int Top() const { return y(); }
+    void setLeft(int left);
+    void setTop(int top);
+    void setWidth(int width);
+    void setHeight(int height);
+
+private:
+    void measure();
+
+    QByteArray caption_;
+    bool wordWrap_ = false;
+    bool autoSize_ = true;
+};
+
+} // namespace tentor

@@ -1,0 +1,80 @@
+#include "desktop.h"
+
+#include <QEvent>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+namespace tentor {
+
+namespace {
+
+QMessageBox::Icon toQt(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Error:
+        return QMessageBox::Critical;
+    case MessageIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Ends a local event loop when the watched window is hidden or closed.
+class HideWatcher : public QObject {
+public:
+    explicit HideWatcher(QEventLoop& loop) : loop_(loop) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide && watched->isWidgetType())
+            loop_.quit();
+        return false;
+    }
+
+private:
+    QEventLoop& loop_;
+};
+
+} // namespace
+
+void QtDesktop::messageBox(QWidget* owner, const QString& text, const QString& caption,
+                           MessageIcon icon) {
+    QMessageBox box(toQt(icon), caption, text, QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+    box.exec();
+}
+
+std::optional<QString> QtDesktop::openFileName(QWidget* owner,
+                                               const OpenDialogSettings& settings) {
+    QFileDialog dialog(owner, settings.title);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(settings.fileMustExist ? QFileDialog::ExistingFile
+                                              : QFileDialog::AnyFile);
+    dialog.setNameFilter(settings.filterName + QStringLiteral(" (") + settings.filterPattern +
+                         QLatin1Char(')'));
+    dialog.setDefaultSuffix(settings.defaultSuffix);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+void QtDesktop::execModal(QWidget& window) {
+    QEventLoop loop;
+    HideWatcher watcher(loop);
+    QPointer<QWidget> guard(&window);
+    window.setWindowModality(Qt::ApplicationModal);
+    window.installEventFilter(&watcher);
+    window.show();
+    if (window.isVisible())
+        loop.exec();
+    if (guard)
+        guard->removeEventFilter(&watcher);
+}
+
+} // namespace tentor

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "color.h"
+
+#include <QRadioButton>
+
+namespace tentor {
+
+// An answer button. The buttons with one parent form one group:
+//  1. at most one is checked;
+//  2. a user's click on an unchecked button checks it, unchecks the others, then emits onClick;
+//     a click on the checked one does nothing;
+//  3. setChecked(true) from code on an unchecked button does the same as such a click;
+//     on a checked one it does nothing;
+//  4. setChecked(false) unchecks and emits nothing, also when it leaves the group with none
+//     checked;
+//  5. isChecked() gives the current state.
+// onClick may re-enter through setChecked(true) once (the handler checks the key).
+class TRadioButton : public QRadioButton {
+    Q_OBJECT
+public:
+    explicit TRadioButton(const QString& caption, QWidget* parent = nullptr);
+
+    void setChecked(bool checked);
+    void setColor(TColor color); // background; a system colour gives the page colour back
+    TColor color() const { return color_; }
+
+signals:
+    void onClick();
+
+private:
+    TColor color_ = clBtnFace;
+};
+
+// A frame drawn as an etched rectangle whose top edge lies half a text line
+// below its top; it has no caption and no items of its own.
+class TRadioGroup : public QWidget {
+    Q_OBJECT
+public:
+    explicit TRadioGroup(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+} // namespace tentor

@@ -1,0 +1,7 @@
+#include "app/tentorform.h"
+
+namespace tentor {
+
+void TTentorForm::Afdrukken1Click() {}
+
+} // namespace tentor

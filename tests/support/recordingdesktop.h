@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/desktop.h"
+#include "platform/printchannel.h"
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <deque>
+#include <functional>
+
+namespace tentor {
+
+// A desktop for tests: it records every message box, dialog and modal
+// window, and answers the file dialog from a queue filled in advance, so no
+// test ever blocks on a modal window.
+class RecordingDesktop : public Desktop {
+public:
+    struct Message {
+        QWidget* owner;
+        QString text;
+        QString caption;
+        MessageIcon icon;
+    };
+
+    // Answers for the next file dialogs; an empty optional is a cancel. With
+    // the queue empty the dialog is cancelled.
+    std::deque<std::optional<QString>> openAnswers;
+    QList<OpenDialogSettings> openDialogs;
+
+    QList<Message> messages;
+    // Runs while a message box would be on screen (the timer may tick then).
+    std::function<void(const Message&)> onMessage;
+
+    // What attachPrinter() gives; without it there is no default printer.
+    std::function<std::unique_ptr<PrintChannel>()> printer;
+    int printerAttachments = 0;
+
+    // Runs while a modal window would be on screen; the window is closed after it.
+    std::function<void(QWidget&)> onModal;
+    QList<QPointer<QWidget>> modalWindows;
+    struct ModalSnapshot {
+        QString title;
+        Qt::WindowStates state;
+        bool visible;
+    };
+    QList<ModalSnapshot> modalSnapshots;
+
+    void messageBox(QWidget* owner, const QString& text, const QString& caption,
+                    MessageIcon icon) override;
+    std::optional<QString> openFileName(QWidget* owner,
+                                        const OpenDialogSettings& settings) override;
+    std::unique_ptr<PrintChannel> attachPrinter() override;
+    void execModal(QWidget& window) override;
+
+    // The texts of the recorded messages, for quick comparisons.
+    QStringList messageTexts() const;
+};
+
+// A print channel that keeps every document as the characters written to it.
+class RecordingChannel : public PrintChannel {
+public:
+    explicit RecordingChannel(QStringList& documents, bool failOnOpen = false)
+        : documents_(documents), failOnOpen_(failOnOpen) {}
+
+    void open() override;
+    void write(QChar c) override;
+    void close() override;
+
+private:
+    QStringList& documents_;
+    bool failOnOpen_;
+    bool open_ = false;
+};
+
+} // namespace tentor
