@@ -1,8 +1,126 @@
 #include "app/tentorform.h"
+#include "exam/texthelpers.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+// Grading a quiz and marking its answers for the review.
 
 namespace tentor {
 
-void TTentorForm::GradeExam() {}
-void TTentorForm::ButtonVolgendeClick() {}
+namespace {
+
+// More errors than this fail the exam.
+constexpr int AllowedErrors = 6;
+
+const QString RightDescription = QStringLiteral("goed");
+const QString WrongDescription = QStringLiteral("fout");
+
+bool isWrong(const TvragenSheet* slot) {
+    return slot->GivenLetter != slot->CorrectLetter;
+}
+
+void markButton(TRadioButton* button, TColor color, const QString& description) {
+    button->setColor(color);
+    button->setAccessibleDescription(description);
+}
+
+// The review picture of one loaded slot: the key checked and green when it
+// was given, red on the given wrong answer or on every answer of an
+// unanswered question. The buttons first lose any marking of an earlier
+// review that no layout has cleared since.
+void markSlot(TvragenSheet* slot, TColor baseColor, TColor rightColor, TColor wrongColor) {
+    for (TRadioButton* button : slot->AnswerButtons)
+        markButton(button, baseColor, QString());
+    const int key = letterNumber(slot->CorrectLetter);
+    const bool keyIsButton = key >= 1 && key <= MaxAnswers;
+    if (!isWrong(slot)) {
+        if (keyIsButton)
+            markButton(slot->AnswerButtons[key], rightColor, RightDescription);
+        return;
+    }
+    if (keyIsButton) {
+        slot->AnswerButtons[key]->setChecked(true);
+        slot->AnswerButtons[key]->setAccessibleDescription(RightDescription);
+    }
+    const int given = letterNumber(slot->GivenLetter);
+    if (given >= 1 && given <= MaxAnswers) {
+        markButton(slot->AnswerButtons[given], wrongColor, WrongDescription);
+    } else {
+        for (int j = 1; j <= slot->AnswerCount; ++j)
+            markButton(slot->AnswerButtons[j], wrongColor, WrongDescription);
+    }
+}
+
+} // namespace
+
+void TTentorForm::GradeExam() {
+    // 1.
+    Mode = mdIdle;
+
+    // 2. Read every answer before any button is changed.
+    int errors = 0;
+    for (TvragenSheet* slot : Vragen->Sheets) {
+        if (!slot->Loaded)
+            continue;
+        slot->GivenLetter = '?';
+        for (int j = 1; j <= slot->AnswerCount; ++j) {
+            if (slot->AnswerButtons[j]->isChecked())
+                slot->GivenLetter = answerLetter(j);
+        }
+        if (isWrong(slot))
+            ++errors;
+    }
+
+    // 3.
+    if (errors == 0) {
+        desktop().messageBox(nullptr, QStringLiteral("U heeft het examen foutloos uitgevoerd!"),
+                             QStringLiteral("Gefeliciteerd!"), MessageIcon::None);
+        return;
+    }
+
+    // 4. and 5.
+    const QByteArray verdict =
+        (errors > AllowedErrors ? QByteArray("Gezakt met ") : QByteArray("Geslaagd met ")) +
+        IntToText(errors) + QByteArray(" fouten");
+    Memo1->setPlainText(fromAnsi(verdict));
+    Memo1->show();
+
+    // 6.
+    for (TvragenSheet* slot : Vragen->Sheets) {
+        if (slot->Loaded)
+            markSlot(slot, BaseColor, RightColor, WrongColor);
+    }
+
+    // 7. and 8.
+    Vragen->setActivePage(nullptr);
+    ButtonVolgendeClick();
+
+    // 9.
+    ButtonKlaar->show();
+    VorigButton->show();
+    VolgendeButton->show();
+    ButtonVolgende->show();
+    ButtonReset->hide();
+    Vragen->show();
+
+    // 10. and 11.
+    Mode = mdReview;
+    LayoutActiveQuestion();
+}
+
+void TTentorForm::ButtonVolgendeClick() {
+    const int active = ActiveQuestion();
+    for (int i = active == -1 ? 1 : active + 1; i <= SlotCount; ++i) {
+        TvragenSheet* slot = Vragen->Sheets[i];
+        if (isWrong(slot)) {
+            Vragen->setActivePage(slot);
+            LayoutActiveQuestion();
+            return;
+        }
+    }
+    desktop().messageBox(this, QStringLiteral("Geen foutieve vragen meer gevonden!"),
+                         QStringLiteral("Melding"), MessageIcon::Information);
+}
 
 } // namespace tentor

@@ -1,12 +1,137 @@
 #include "app/tentorform.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+// The moves between the exam modes. Each handler sets the controls it
+// changes itself, one by one and always in the same order; the controls are
+// never worked out from Mode.
+
 namespace tentor {
 
-void TTentorForm::DoorkijkenClick() {}
-void TTentorForm::OverhorenClick() {}
-void TTentorForm::ButtonKlaarClick() {}
-void TTentorForm::TijdTimerTimer() {}
-void TTentorForm::ShowFirstQuestion() {}
-void TTentorForm::SetExamCommands(bool) {}
+namespace {
+
+// A quiz lasts this many ticks of the one-second timer: half an hour.
+constexpr qint32 QuizTicks = 1800;
+
+// The gauge shows the ticks; a screen reader hears the minutes used.
+void showQuizTime(TGauge* gauge, qint32 ticks) {
+    gauge->setProgress(ticks);
+    gauge->setAccessibleDescription(
+        QStringLiteral("%1 van %2 minuten gebruikt").arg(ticks / 60).arg(QuizTicks / 60));
+}
+
+// The end of a quiz, by "Klaar" or by the time. The timer stops first, so no
+// tick can reach the grading or the message box it may show.
+void endQuiz(TTentorForm& form) {
+    form.TijdTimer->stop();
+    form.Ticks = 0;
+    form.Vragen->hide();
+    form.VorigButton->hide();
+    form.VolgendeButton->hide();
+    form.ButtonKlaar->hide();
+    form.ButtonReset->hide();
+    form.Tijdbalk->hide();
+    form.GradeExam();
+    if (form.Mode == mdIdle)
+        form.SetExamCommands(true);
+}
+
+} // namespace
+
+void TTentorForm::SetExamCommands(bool enabled) {
+    Doorkijken1->menuAction()->setEnabled(enabled);
+    SpeedButton4->setEnabled(enabled);
+    Overhoren1->setEnabled(enabled);
+    SpeedButton5->setEnabled(enabled);
+    Open1->setEnabled(enabled);
+    SpeedButton1->setEnabled(enabled);
+    Afdrukken1->setEnabled(enabled);
+    SpeedButton3->setEnabled(enabled);
+}
+
+void TTentorForm::DoorkijkenClick() {
+    Mode = mdBrowse;
+    PanelMelding->hide();
+    SetExamCommands(false);
+    Vragen->show();
+    ShowFirstQuestion();
+    ButtonKlaar->show();
+    ButtonReset->hide();
+    ButtonVolgende->hide();
+    VorigButton->show();
+    VolgendeButton->show();
+    Tijdbalk->hide();
+}
+
+void TTentorForm::OverhorenClick() {
+    Mode = mdQuiz;
+    PanelMelding->hide();
+    SetExamCommands(false);
+    for (TvragenSheet* slot : Vragen->Sheets) {
+        if (!slot->Loaded)
+            continue;
+        for (int j = 1; j <= slot->AnswerCount; ++j)
+            slot->AnswerButtons[j]->setChecked(false);
+    }
+    Vragen->show();
+    ShowFirstQuestion();
+    ButtonKlaar->show();
+    ButtonReset->show();
+    VorigButton->show();
+    VolgendeButton->show();
+    Ticks = 0;
+    TijdTimer->start();
+    showQuizTime(Tijdbalk, 0);
+    Tijdbalk->show();
+}
+
+void TTentorForm::ShowFirstQuestion() {
+    for (int i = 1; i <= SlotCount; ++i) {
+        if (Vragen->Sheets[i]->Loaded) {
+            Vragen->setActivePage(Vragen->Sheets[i]);
+            LayoutActiveQuestion();
+            return;
+        }
+    }
+}
+
+void TTentorForm::ButtonKlaarClick() {
+    if (Mode == mdBrowse) {
+        Vragen->hide();
+        VorigButton->hide();
+        VolgendeButton->hide();
+        ButtonKlaar->hide();
+        Tijdbalk->hide();
+        Mode = mdIdle;
+        SetExamCommands(true);
+        PanelMelding->show();
+    } else if (Mode == mdReview) {
+        Vragen->hide();
+        Memo1->hide();
+        ButtonKlaar->hide();
+        ButtonReset->hide();
+        ButtonVolgende->hide();
+        VorigButton->hide();
+        VolgendeButton->hide();
+        Mode = mdIdle;
+        SetExamCommands(true);
+        PanelMelding->show();
+    } else if (Mode == mdQuiz) {
+        endQuiz(*this);
+    }
+}
+
+void TTentorForm::TijdTimerTimer() {
+    ++Ticks;
+    showQuizTime(Tijdbalk, Ticks);
+    if (Ticks < QuizTicks)
+        return;
+    endQuiz(*this);
+}
 
 } // namespace tentor
