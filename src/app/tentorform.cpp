@@ -1,18 +1,92 @@
 #include "app/tentorform.h"
 
+#include "platform/errors.h"
+#include "platform/metrics.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
 namespace tentor {
 
+// Creation builds the components of the window resource, then runs FormCreate,
+// which builds the question book; only then are the handlers connected.
 TTentorForm::TTentorForm(Desktop& desktop, QWidget* parent)
-    : QMainWindow(parent), desktop_(desktop) {}
+    : QMainWindow(parent), desktop_(desktop) {
+    buildResource();
+    FormCreate();
+    connectHandlers();
+}
+
 TTentorForm::~TTentorForm() = default;
-void TTentorForm::resizeEvent(QResizeEvent* event) { QMainWindow::resizeEvent(event); }
-void TTentorForm::showEvent(QShowEvent* event) { QMainWindow::showEvent(event); }
-void TTentorForm::buildResource() {}
-void TTentorForm::connectHandlers() {}
-void TTentorForm::FormCreate() {}
-void TTentorForm::FormResize() {}
-void TTentorForm::Afsluiten1Click() {}
-void TTentorForm::LayoutActiveQuestion() {}
-void TTentorForm::VtabChange() {}
+
+void TTentorForm::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    guarded(desktop(), [this] { FormResize(); });
+}
+
+void TTentorForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    guarded(desktop(), [this] { FormResize(); });
+}
+
+void TTentorForm::connectHandlers() {
+    const auto handler = [this](void (TTentorForm::*method)()) {
+        return [this, method] { guarded(desktop(), [this, method] { (this->*method)(); }); };
+    };
+    const auto onAction = [&](QAction* action, void (TTentorForm::*method)()) {
+        connect(action, &QAction::triggered, this, handler(method));
+    };
+    const auto onClick = [&](QAbstractButton* button, void (TTentorForm::*method)()) {
+        connect(button, &QAbstractButton::clicked, this, handler(method));
+    };
+
+    onAction(Open1, &TTentorForm::Open1Click);
+    onAction(Afdrukken1, &TTentorForm::Afdrukken1Click);
+    onAction(Afsluiten1, &TTentorForm::Afsluiten1Click);
+    onAction(Overhoren1, &TTentorForm::DoorkijkenClick);
+    onAction(Overhoren2, &TTentorForm::OverhorenClick);
+    onAction(Help2, &TTentorForm::Help2Click);
+    onAction(OMVAinformatie1, &TTentorForm::OMVAinformatie1Click);
+
+    onClick(SpeedButton1, &TTentorForm::Open1Click);
+    onClick(SpeedButton3, &TTentorForm::Afdrukken1Click);
+    onClick(SpeedButton4, &TTentorForm::DoorkijkenClick);
+    onClick(SpeedButton5, &TTentorForm::OverhorenClick);
+    onClick(SpeedButton2, &TTentorForm::Help2Click);
+    onClick(SpeedButton8, &TTentorForm::OMVAinformatie1Click);
+
+    onClick(ButtonKlaar, &TTentorForm::ButtonKlaarClick);
+    onClick(ButtonReset, &TTentorForm::ButtonResetClick);
+    onClick(VorigButton, &TTentorForm::VorigButtonClick);
+    onClick(VolgendeButton, &TTentorForm::VolgendeButtonClick);
+    onClick(ButtonVolgende, &TTentorForm::ButtonVolgendeClick);
+
+    connect(TijdTimer, &QTimer::timeout, this, handler(&TTentorForm::TijdTimerTimer));
+    connect(Vragen, &TPageControl::changed, this, handler(&TTentorForm::VtabChange));
+    for (TvragenSheet* sheet : Vragen->Sheets)
+        for (TRadioButton* button : sheet->AnswerButtons)
+            connect(button, &TRadioButton::onClick, this, handler(&TTentorForm::AnswerClick));
+}
+
+// Centres the welcome panel, lays the shown question out again and stretches
+// the time gauge to the end of the bottom bar.
+void TTentorForm::FormResize() {
+    if (!isVisible())
+        return;
+    const QWidget* client = centralWidget();
+    PanelMelding->move((client->width() - PanelMelding->width()) / 2,
+                       (client->height() - PanelMelding->height()) / 2);
+    if (Vragen->isVisible())
+        LayoutActiveQuestion();
+    Tijdbalk->resize(Panel1->width() - Tijdbalk->x() - 4 * GetSystemMetrics(SM_CXBORDER),
+                     Tijdbalk->height());
+}
+
+void TTentorForm::Afsluiten1Click() {
+    close();
+}
 
 } // namespace tentor

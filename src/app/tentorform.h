@@ -50,7 +50,7 @@ public:
     QAction* Afdrukken1 = nullptr;
     QAction* N1 = nullptr;
     QAction* Afsluiten1 = nullptr;
-    QMenu* Doorkijken1 = nullptr; // "Start"; enable it through Doorkijken1->menuAction()
+    QMenu* Doorkijken1 = nullptr;  // "Start"; enable it through Doorkijken1->menuAction()
     QAction* Overhoren1 = nullptr; // "Doorkijken examen"
     QAction* Overhoren2 = nullptr; // "Overhoren examen"
     QMenu* Help1 = nullptr;
@@ -137,9 +137,18 @@ protected:
 
 private:
     void buildResource();
+    void buildMenu();
+    void buildToolBar();
+    void buildWelcomePanel();
+    void buildBottomBar();
+    void placeWindow();
     void connectHandlers();
+    // Lines ToolBar1 (top), Panel1 (bottom) and Vragen (the rest) up in the client area.
+    void alignClients();
+    void placeToolButtons();
 
     Desktop& desktop_;
+    TColor color_ = clBtnFace; // the window's own colour
 };
 
 } // namespace tentor

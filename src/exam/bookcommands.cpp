@@ -1,9 +1,53 @@
+// The operations of the question book.
 #include "app/tentorform.h"
+#include "exam/book.h"
+#include "exam/texthelpers.h"
+
+#include <QAction>
+#include <QToolButton>
 
 namespace tentor {
 
-void TTentorForm::ClearExam() {}
-int TTentorForm::ActiveQuestion() const { return -1; }
-void TTentorForm::UpdateExamCommands() {}
+void TTentorForm::ClearExam() {
+    for (int i = 1; i <= SlotCount; ++i) {
+        TvragenSheet* sheet = Vragen->Sheets[i];
+        sheet->Loaded = false;
+        sheet->setTabVisible(false);
+        sheet->QuestionLabel->setCaption({});
+        sheet->CorrectLetter = '?';
+        sheet->GivenLetter = '?';
+        sheet->AnswerCount = 0;
+        for (int n = 1; n <= MaxAnswers; ++n) {
+            sheet->AnswerLabels[n]->setCaption({});
+            sheet->AnswerButtons[n]->setChecked(false);
+        }
+    }
+    ExamFile.clear();
+    UpdateExamCommands();
+}
+
+int TTentorForm::ActiveQuestion() const {
+    const TTabSheet* active = Vragen->activePage();
+    if (!active)
+        return -1;
+    for (int i = 1; i <= SlotCount; ++i)
+        if (Vragen->Sheets[i] == active)
+            return Vragen->Sheets[i]->Loaded ? i : -1;
+    return -1;
+}
+
+void TTentorForm::UpdateExamCommands() {
+    const bool loaded = !ExamFile.isEmpty();
+    if (loaded)
+        setWindowTitle(QStringLiteral("Tentor voor Windows - ") + FileNamePart(ExamFile));
+    else
+        setWindowTitle(QStringLiteral("Tentor voor Windows"));
+    Afdrukken1->setEnabled(loaded);
+    SpeedButton3->setEnabled(loaded);
+    Overhoren1->setEnabled(loaded);
+    SpeedButton4->setEnabled(loaded);
+    Overhoren2->setEnabled(loaded);
+    SpeedButton5->setEnabled(loaded);
+}
 
 } // namespace tentor

@@ -1,8 +1,74 @@
+// The Open command: the file dialog, then the reader fills the book.
 #include "app/tentorform.h"
+#include "exam/book.h"
+#include "exam/examreader.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 namespace tentor {
 
-void TTentorForm::Open1Click() {}
-void TTentorForm::loadFile(const QString&) {}
+namespace {
+
+const QString Melding = QStringLiteral("Melding");
+
+// Only a regular file is read: a folder, a pipe or a device could never be
+// read to its end (or not even opened without waiting).
+bool openExam(QFile& file) {
+    if (!QFileInfo(file.fileName()).isFile())
+        return false;
+    return file.open(QIODevice::ReadOnly);
+}
+
+} // namespace
+
+void TTentorForm::Open1Click() {
+    if (const std::optional<QString> path = desktop().openFileName(this, OpenExamen))
+        loadFile(*path);
+    else
+        UpdateExamCommands();
+}
+
+void TTentorForm::loadFile(const QString& path) {
+    QFile file(path);
+    if (!openExam(file)) {
+        desktop().messageBox(this,
+                             QStringLiteral("Het geselecteerde bestand kon niet geopend worden!"),
+                             QStringLiteral("Fout"), MessageIcon::Error);
+        ClearExam();
+        return;
+    }
+    ClearExam();
+    const ReadResult result = readExam(file);
+    file.close();
+
+    for (int i = 1; i <= SlotCount; ++i) {
+        const ReadSlot& slot = result.questions[i];
+        TvragenSheet* sheet = Vragen->Sheets[i];
+        sheet->QuestionLabel->setCaption(slot.question);
+        for (int n = 1; n <= MaxAnswers; ++n)
+            sheet->AnswerLabels[n]->setCaption(slot.answers[n]);
+        sheet->AnswerCount = slot.answerCount;
+        if (slot.loaded) {
+            sheet->CorrectLetter = slot.correctLetter;
+            sheet->setTabVisible(true);
+            sheet->Loaded = true;
+        }
+    }
+    ExamFile = path;
+    UpdateExamCommands();
+
+    if (result.more)
+        desktop().messageBox(
+            this,
+            QStringLiteral(
+                "Het examen bevat meer dan 40 vragen; alleen de eerste 40 zijn ingelezen."),
+            Melding, MessageIcon::Information);
+    if (result.shortened)
+        desktop().messageBox(
+            this,
+            QStringLiteral("Een of meer teksten in het examen waren te lang en zijn ingekort."),
+            Melding, MessageIcon::Information);
+}
 
 } // namespace tentor

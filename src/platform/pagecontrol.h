@@ -12,6 +12,8 @@ class QAbstractButton;
 
 namespace tentor {
 
+class FlowLayout;
+
 class TPageControl;
 
 // One page of a TPageControl, with its tab.
@@ -57,6 +59,7 @@ public:
     // The tab strip (for tests and measuring).
     QWidget* tabStrip() const { return strip_; }
     QAbstractButton* tabButton(const TTabSheet* page) const;
+    int tabRowCount() const; // rows of tabs at the current width
 
 signals:
     void changed();
@@ -71,11 +74,15 @@ private:
     void updateTab(TTabSheet* page);
     void userPicked(TTabSheet* page);
     void stepByKeyboard(int direction);
+    void relayout();
+    void checkTab(TTabSheet* page);
 
     QList<TTabSheet*> pages_;
     TTabSheet* active_ = nullptr;
     bool multiLine_ = false;
     QWidget* strip_ = nullptr;
+    FlowLayout* flow_ = nullptr;
+    QWidget* blank_ = nullptr; // shown while no page is active
     QButtonGroup* tabs_ = nullptr;
     QStackedWidget* stack_ = nullptr;
 };

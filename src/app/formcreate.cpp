@@ -1,0 +1,52 @@
+// Creation of the window's fields and of the question book with its 40 pages.
+#include "app/tentorform.h"
+#include "exam/texthelpers.h"
+
+namespace tentor {
+
+void TTentorForm::FormCreate() {
+    Mode = mdIdle;
+    ExamFile.clear();
+    BaseColor = color_;
+    RightColor = 65280;
+    WrongColor = 255;
+    Tijdbalk->setMinValue(0);
+    Tijdbalk->setMaxValue(1800);
+
+    Vragen = new TVragenPC(centralWidget());
+    Vragen->hide();
+    QFont bookFont = font();
+    bookFont.setPointSize(10);
+    Vragen->setFont(bookFont);
+    alignClients();
+    Vragen->setMultiLine(true);
+
+    for (int i = 1; i <= SlotCount; ++i) {
+        auto* sheet = new TvragenSheet();
+        Vragen->Sheets[i] = sheet;
+        sheet->setTabVisible(false);
+        sheet->setPageControl(Vragen);
+        sheet->setColor(BaseColor);
+        sheet->setCaption(QString::fromLatin1(IntToText(i)));
+
+        sheet->QuestionBox = new TRadioGroup(sheet);
+        sheet->QuestionBox->show();
+        sheet->AnswerBox = new TRadioGroup(sheet);
+        sheet->AnswerBox->show();
+        sheet->QuestionLabel = new TLabel(sheet->QuestionBox);
+        sheet->QuestionLabel->setWordWrap(true);
+        sheet->QuestionLabel->show();
+        for (int j = 1; j <= MaxAnswers; ++j) {
+            auto* button =
+                new TRadioButton(QString(QLatin1Char(answerLetter(j))), sheet->AnswerBox);
+            button->hide();
+            sheet->AnswerButtons[j] = button;
+            auto* label = new TLabel(sheet->AnswerBox);
+            label->setWordWrap(true);
+            label->hide();
+            sheet->AnswerLabels[j] = label;
+        }
+    }
+}
+
+} // namespace tentor

@@ -1,0 +1,179 @@
+#include "pagecontrol.h"
+
+#include "flowlayout.h"
+
+#include <QButtonGroup>
+#include <QKeyEvent>
+#include <QStackedWidget>
+#include <QToolButton>
+
+namespace tentor {
+
+TTabSheet::TTabSheet(QWidget* parent) : QWidget(parent) {}
+
+void TTabSheet::setPageControl(TPageControl* control) {
+    if (control && !control_)
+        control->addPage(this);
+}
+
+void TTabSheet::setTabVisible(bool visible) {
+    if (visible == tabVisible_)
+        return;
+    tabVisible_ = visible;
+    if (control_)
+        control_->updateTab(this);
+}
+
+void TTabSheet::setCaption(const QString& caption) {
+    caption_ = caption;
+    if (control_)
+        control_->updateTab(this);
+}
+
+void TTabSheet::setColor(TColor color) {
+    color_ = color;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, toQColor(color, pal));
+    setPalette(pal);
+    setAutoFillBackground(true);
+}
+
+// The tabs are checkable buttons of one exclusive group in a flow layout that
+// wraps them onto further rows; the pages are the layers of a stack below.
+TPageControl::TPageControl(QWidget* parent) : QWidget(parent) {
+    strip_ = new QWidget(this);
+    flow_ = new FlowLayout(strip_);
+    tabs_ = new QButtonGroup(this);
+    tabs_->setExclusive(true);
+    stack_ = new QStackedWidget(this);
+    stack_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    stack_->setLineWidth(1);
+    blank_ = new QWidget(stack_);
+    stack_->addWidget(blank_);
+    stack_->setCurrentWidget(blank_);
+    connect(tabs_, &QButtonGroup::idClicked, this, [this](int id) {
+        if (id >= 0 && id < pages_.size())
+            userPicked(pages_.at(id));
+    });
+}
+
+QAbstractButton* TPageControl::tabButton(const TTabSheet* page) const {
+    const int index = int(pages_.indexOf(const_cast<TTabSheet*>(page)));
+    return index < 0 ? nullptr : tabs_->button(index);
+}
+
+int TPageControl::tabRowCount() const {
+    return flow_->rowCount(width());
+}
+
+void TPageControl::setMultiLine(bool multiLine) {
+    multiLine_ = multiLine;
+    flow_->setWrapping(multiLine);
+    relayout();
+}
+
+void TPageControl::addPage(TTabSheet* page) {
+    page->control_ = this;
+    const int index = int(pages_.size());
+    pages_.append(page);
+    stack_->addWidget(page);
+    auto* tab = new QToolButton(strip_);
+    tab->setCheckable(true);
+    tab->setAutoRaise(false);
+    tab->setFocusPolicy(Qt::StrongFocus);
+    tabs_->addButton(tab, index);
+    flow_->addWidget(tab);
+    stack_->setCurrentWidget(active_ ? static_cast<QWidget*>(active_) : blank_);
+    updateTab(page);
+}
+
+void TPageControl::updateTab(TTabSheet* page) {
+    QAbstractButton* tab = tabButton(page);
+    if (!tab)
+        return;
+    tab->setText(page->caption());
+    tab->setHidden(!page->tabVisible());
+    relayout();
+}
+
+void TPageControl::checkTab(TTabSheet* page) {
+    if (QAbstractButton* tab = tabButton(page)) {
+        tab->setChecked(true);
+        return;
+    }
+    // No page: leave the exclusive group with no tab checked.
+    if (QAbstractButton* checked = tabs_->checkedButton()) {
+        tabs_->setExclusive(false);
+        checked->setChecked(false);
+        tabs_->setExclusive(true);
+    }
+}
+
+void TPageControl::setActivePage(TTabSheet* page) {
+    if (page && page->control_ != this)
+        return;
+    active_ = page;
+    checkTab(page);
+    stack_->setCurrentWidget(page ? static_cast<QWidget*>(page) : blank_);
+}
+
+void TPageControl::userPicked(TTabSheet* page) {
+    if (page == active_)
+        return;
+    setActivePage(page);
+    emit changed();
+}
+
+void TPageControl::stepByKeyboard(int direction) {
+    const int count = int(pages_.size());
+    if (count == 0)
+        return;
+    int index = active_ ? int(pages_.indexOf(active_)) : (direction > 0 ? -1 : count);
+    for (int step = 0; step < count; ++step) {
+        index = (index + direction + count) % count;
+        if (pages_.at(index)->tabVisible()) {
+            if (QAbstractButton* tab = tabs_->button(index))
+                tab->setFocus(Qt::TabFocusReason);
+            userPicked(pages_.at(index));
+            return;
+        }
+    }
+}
+
+bool TPageControl::event(QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & Qt::ControlModifier) {
+            if (key->key() == Qt::Key_Backtab ||
+                (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier))) {
+                stepByKeyboard(-1);
+                return true;
+            }
+            if (key->key() == Qt::Key_Tab) {
+                stepByKeyboard(+1);
+                return true;
+            }
+        }
+    }
+    return QWidget::event(event);
+}
+
+void TPageControl::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+// The strip is as high as its rows of tabs at the control's width; the pages
+// fill the rest inside the stack's border.
+void TPageControl::relayout() {
+    const int w = width();
+    const int stripHeight = flow_->heightForWidth(w);
+    strip_->setGeometry(0, 0, w, stripHeight);
+    stack_->setGeometry(0, stripHeight, w, qMax(0, height() - stripHeight));
+    const QRect area = stack_->contentsRect();
+    for (TTabSheet* page : pages_)
+        page->setGeometry(area);
+    blank_->setGeometry(area);
+}
+
+} // namespace tentor

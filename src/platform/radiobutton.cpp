@@ -1,0 +1,63 @@
+#include "radiobutton.h"
+
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+namespace tentor {
+
+TRadioButton::TRadioButton(const QString& caption, QWidget* parent)
+    : QRadioButton(caption, parent) {
+    // Qt reports both checking by the user and from code as toggled(true);
+    // unchecking (toggled(false)) and a click on the checked button run nothing.
+    connect(this, &QAbstractButton::toggled, this, [this](bool on) {
+        if (on)
+            emit onClick();
+    });
+}
+
+void TRadioButton::setChecked(bool checked) {
+    if (checked == isChecked())
+        return;
+    if (checked) {
+        QRadioButton::setChecked(true);
+        return;
+    }
+    // An auto-exclusive group refuses to uncheck its checked button.
+    const bool exclusive = autoExclusive();
+    setAutoExclusive(false);
+    QRadioButton::setChecked(false);
+    setAutoExclusive(exclusive);
+}
+
+void TRadioButton::setColor(TColor color) {
+    color_ = color;
+    if (isSystemColor(color)) {
+        // The parent's colour shows through again.
+        setAutoFillBackground(false);
+        setPalette(QPalette());
+        return;
+    }
+    QPalette pal = palette();
+    const QColor c = toQColor(color, pal);
+    pal.setColor(QPalette::Window, c);
+    pal.setColor(QPalette::Button, c);
+    setPalette(pal);
+    setBackgroundRole(QPalette::Window);
+    setAutoFillBackground(true);
+}
+
+TRadioGroup::TRadioGroup(QWidget* parent) : QWidget(parent) {}
+
+void TRadioGroup::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const int top = fontMetrics().height() / 2;
+    const QRect frame(0, top, width() - 1, height() - top - 1);
+    // An etched line: dark with a light line inside and below it.
+    p.setPen(palette().color(QPalette::Light));
+    p.drawRect(frame.adjusted(1, 1, 0, 0));
+    p.setPen(palette().color(QPalette::Mid));
+    p.drawRect(frame.adjusted(0, 0, -1, -1));
+}
+
+} // namespace tentor
