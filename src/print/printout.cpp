@@ -1,1 +1,68 @@
 #include "print/printout.h"
+
+#include "exam/texthelpers.h"
+#include "platform/desktop.h"
+#include "platform/printchannel.h"
+
+#include <memory>
+
+namespace tentor {
+
+namespace {
+
+const QChar CR(13);
+const QChar LF(10);
+
+// A text of the exam, one character at a time, with a line feed added after
+// every carriage return so that each line break starts a new printed line.
+void writeText(PrintChannel& channel, const QByteArray& text) {
+    for (QChar c : fromAnsi(text)) {
+        channel.write(c);
+        if (c == CR)
+            channel.write(LF);
+    }
+}
+
+} // namespace
+
+void writeQuestionSheet(PrintChannel& channel, const Printout& printout) {
+    channel.write(QStringLiteral("Vragen voor examen : ") + printout.examFile);
+    channel.writeLn();
+    for (const PrintedQuestion& q : printout.questions) {
+        writeText(channel, q.question);
+        channel.writeLn();
+        for (qsizetype k = 1; k <= q.answers.size(); ++k) {
+            channel.write(QChar(char16_t(64 + k)));
+            channel.write(QStringLiteral(". "));
+            writeText(channel, q.answers[k - 1]);
+            channel.writeLn();
+        }
+        channel.writeLn();
+    }
+}
+
+void writeAnswerKey(PrintChannel& channel, const Printout& printout) {
+    channel.write(QStringLiteral("Antwoorden voor examen : ") + printout.examFile);
+    channel.writeLn();
+    for (const PrintedQuestion& q : printout.questions) {
+        channel.writeRight(QString::fromLatin1(IntToText(q.slot)), 2);
+        channel.write(QStringLiteral(". "));
+        channel.write(fromAnsi(QByteArray(1, q.key)));
+        channel.writeLn();
+    }
+}
+
+void printExam(Desktop& desktop, const Printout& printout) {
+    {
+        std::unique_ptr<PrintChannel> sheet = desktop.attachPrinter();
+        sheet->open();
+        writeQuestionSheet(*sheet, printout);
+        sheet->close();
+    }
+    std::unique_ptr<PrintChannel> key = desktop.attachPrinter();
+    key->open();
+    writeAnswerKey(*key, printout);
+    key->close();
+}
+
+} // namespace tentor

@@ -1,1 +1,41 @@
 #pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace tentor {
+
+class Desktop;
+class PrintChannel;
+
+// One loaded question as it is printed: 8-bit texts exactly as the book
+// holds them (a single carriage return at each line break).
+struct PrintedQuestion {
+    int slot = 0; // the slot number, 1 to 40: the number on its tab
+    QByteArray question;
+    QList<QByteArray> answers; // answers 1 to AnswerCount
+    char key = '?';            // CorrectLetter as read
+};
+
+// What the print command prints: the exam's full path and its loaded
+// questions in slot order.
+struct Printout {
+    QString examFile;
+    QList<PrintedQuestion> questions;
+};
+
+// The question sheet: the header, then every question with its lettered
+// answers and an empty line after it. Writes to an open channel.
+void writeQuestionSheet(PrintChannel& channel, const Printout& printout);
+
+// The answer key: the header, then one line per question: its slot number
+// right-aligned in two characters, ". " and its key letter.
+void writeAnswerKey(PrintChannel& channel, const Printout& printout);
+
+// Prints the question sheet and then, once that document has been handed to
+// the printer, the answer key, each on a channel attached to the default
+// printer. A TentorError from the printer ends the printing where it stands.
+void printExam(Desktop& desktop, const Printout& printout);
+
+} // namespace tentor

@@ -49,6 +49,8 @@ QStringList RecordingDesktop::messageTexts() const {
 }
 
 void RecordingChannel::open() {
+    if (events)
+        events->append(QStringLiteral("open"));
     if (failOnOpen_)
         throw TentorError(QStringLiteral("Printer selected is not valid"));
     documents_.append(QString());
@@ -60,6 +62,10 @@ void RecordingChannel::write(QChar c) {
         documents_.last().append(c);
 }
 
-void RecordingChannel::close() { open_ = false; }
+void RecordingChannel::close() {
+    if (events)
+        events->append(QStringLiteral("close"));
+    open_ = false;
+}
 
 } // namespace tentor

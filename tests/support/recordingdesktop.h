@@ -64,7 +64,11 @@ public:
     explicit RecordingChannel(QStringList& documents, bool failOnOpen = false)
         : documents_(documents), failOnOpen_(failOnOpen) {}
 
+    // When set, "open" and "close" are appended to it as they happen.
+    QStringList* events = nullptr;
+
     void open() override;
+    using PrintChannel::write;
     void write(QChar c) override;
     void close() override;
 

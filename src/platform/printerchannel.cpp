@@ -1,0 +1,120 @@
+#include "printerchannel.h"
+
+#include "errors.h"
+
+#include <QFontMetricsF>
+#include <QPrinter>
+#include <algorithm>
+#include <cmath>
+
+namespace tentor {
+
+namespace {
+
+constexpr char16_t LineFeed = 10;
+constexpr char16_t CarriageReturn = 13;
+constexpr char16_t Tab = 9;
+constexpr char16_t FormFeed = 12;
+constexpr int TabStopChars = 8;
+
+} // namespace
+
+PrinterChannel::PrinterChannel(QPrinter& printer) : printer_(printer) {}
+
+PrinterChannel::PrinterChannel(std::unique_ptr<QPrinter> printer)
+    : owned_(std::move(printer)), printer_(*owned_) {}
+
+PrinterChannel::~PrinterChannel() {
+    if (painter_.isActive())
+        painter_.end();
+}
+
+QFont PrinterChannel::defaultFont() {
+    return QFont(QStringLiteral("MS Sans Serif"), 8);
+}
+
+void PrinterChannel::open() {
+    if (painter_.isActive())
+        painter_.end();
+    // No margin beyond what the printer itself cannot print on.
+    const QPageLayout layout = printer_.pageLayout();
+    printer_.setPageMargins(layout.minimumMargins(), layout.units());
+    if (!painter_.begin(&printer_))
+        throw TentorError(QStringLiteral("Printer selected is not valid"));
+    painter_.setFont(defaultFont());
+    painter_.setPen(Qt::black);
+    const QFontMetricsF metrics = QFontMetricsF(painter_.font(), &printer_);
+    lineHeight_ = metrics.lineSpacing();
+    ascent_ = metrics.ascent();
+    tabWidth_ = std::max<qreal>(1, TabStopChars * metrics.averageCharWidth());
+    width_ = printer_.width();
+    height_ = printer_.height();
+    advances_.clear();
+    x_ = 0;
+    y_ = 0;
+    pagePending_ = false;
+}
+
+qreal PrinterChannel::advance(QChar c) {
+    auto it = advances_.constFind(c.unicode());
+    if (it == advances_.constEnd())
+        it = advances_.insert(c.unicode(),
+                              QFontMetricsF(painter_.font(), &printer_).horizontalAdvance(c));
+    return *it;
+}
+
+void PrinterChannel::lineFeed() {
+    x_ = 0;
+    y_ += lineHeight_;
+    if (y_ + lineHeight_ > height_) {
+        // Started only when something is written on it, so that a document
+        // ending on a full page gets no blank page after it.
+        startPendingPage();
+        pagePending_ = true;
+        y_ = 0;
+    }
+}
+
+void PrinterChannel::startPendingPage() {
+    if (pagePending_) {
+        printer_.newPage();
+        pagePending_ = false;
+    }
+}
+
+void PrinterChannel::write(QChar c) {
+    if (!painter_.isActive())
+        return;
+    switch (c.unicode()) {
+    case CarriageReturn:
+        return;
+    case LineFeed:
+        startPendingPage();
+        lineFeed();
+        return;
+    case FormFeed:
+        startPendingPage();
+        pagePending_ = true;
+        x_ = 0;
+        y_ = 0;
+        return;
+    case Tab:
+        x_ = (std::floor(x_ / tabWidth_) + 1) * tabWidth_;
+        return;
+    default:
+        break;
+    }
+    const qreal w = advance(c);
+    if (x_ > 0 && x_ + w > width_)
+        lineFeed();
+    startPendingPage();
+    painter_.drawText(QPointF(x_, y_ + ascent_), QString(c));
+    x_ += w;
+}
+
+void PrinterChannel::close() {
+    if (painter_.isActive())
+        painter_.end();
+}
+
+} // namespace tentor

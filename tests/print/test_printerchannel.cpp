@@ -1,0 +1,268 @@
+#include "platform/desktop.h"
+#include "platform/errors.h"
+#include "platform/printerchannel.h"
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+
+using namespace tentor;
+
+namespace {
+
+struct Word {
+    QString text;
+    double left, top, bottom;
+};
+
+// A PDF printer in a temporary folder; its text is read back with pdftotext.
+class PdfPrint {
+public:
+    PdfPrint() : printer(QPrinter::HighResolution) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path());
+    }
+    QString path() const { return dir.filePath(QStringLiteral("print.pdf")); }
+
+    // Prints text as one document and gives pdftotext's reading of it: pages
+    // end in a form feed.
+    QString print(const QString& text) {
+        PrinterChannel channel(printer);
+        channel.open();
+        channel.write(text);
+        channel.close();
+        return run(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), path(), QStringLiteral("-")});
+    }
+
+    // The words of the last print with their boxes, in PDF points.
+    QList<Word> words() const {
+        const QString box = run(QStringLiteral("pdftotext"),
+                                {QStringLiteral("-bbox"), path(), QStringLiteral("-")});
+        static const QRegularExpression word(
+            QStringLiteral("<word xMin=\"(-?[0-9.]+)\" yMin=\"(-?[0-9.]+)\" xMax=\"-?[0-9.]+\" "
+                           "yMax=\"(-?[0-9.]+)\">([^<]*)</word>"));
+        QList<Word> result;
+        for (auto it = word.globalMatch(box); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            result.append({m.captured(4), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                           m.captured(3).toDouble()});
+        }
+        return result;
+    }
+
+    static QString run(const QString& program, const QStringList& arguments) {
+        QProcess process;
+        process.start(program, arguments);
+        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
+            process.exitCode() != 0)
+            qWarning() << program << "failed:" << process.errorString()
+                       << process.readAllStandardError();
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
+    QTemporaryDir dir;
+    QPrinter printer;
+};
+
+QStringList pages(const QString& text) {
+    QStringList result = text.split(QLatin1Char('\f'));
+    if (!result.isEmpty() && result.constLast().isEmpty())
+        result.removeLast();
+    return result;
+}
+
+} // namespace
+
+class TestPrinterChannel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void layout_data();
+    void layout();
+    void longLineBreaksBetweenCharacters();
+    void fullPageGoesOnNextPage();
+    void tabMovesToNextStop();
+    void startsTopLeftInDefaultFont();
+    void printerThatCannotBeginIsNotValid();
+    void noDefaultPrinter();
+};
+
+void TestPrinterChannel::layout_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected"); // as pdftotext -layout reads it
+
+    QTest::newRow("CR LF ends a line") << "een\r\ntwee\r\n"
+                                       << "een\ntwee\n\f";
+    QTest::newRow("LF alone ends a line") << "een\ntwee"
+                                          << "een\ntwee\n\f";
+    QTest::newRow("CR alone prints nothing and does not move") << "ab\rcd\r"
+                                                               << "abcd\n\f";
+    QTest::newRow("empty lines are kept") << "een\r\n\r\n\r\ntwee"
+                                          << "een\n\n\ntwee\n\f";
+    QTest::newRow("form feed starts a new page") << "een\ftwee\r\n"
+                                                 << "een\n\ftwee\n\f";
+    QTest::newRow("form feeds in a row leave a blank page") << "een\f\ftwee"
+                                                            << "een\n\f\ftwee\n\f";
+    QTest::newRow("a form feed at the end wastes no sheet") << "een\r\n\f"
+                                                            << "een\n\f";
+    QTest::newRow("Windows-1252 letters")
+        << QStringLiteral("caf\u00e9 \u20ac 5 \u201cja\u201d")
+        << QStringLiteral("caf\u00e9 \u20ac 5 \u201cja\u201d\n\f");
+}
+
+void TestPrinterChannel::layout() {
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    PdfPrint pdf;
+    QCOMPARE(pdf.print(text), expected);
+}
+
+void TestPrinterChannel::longLineBreaksBetweenCharacters() {
+    PdfPrint pdf;
+    QString line;
+    while (line.size() < 1000)
+        line += QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+    const QString digits = QString(300, QLatin1Char('7'));
+
+    const QStringList lines = pages(pdf.print(line + "\r\n" + digits + "\r\nnext"))
+                                  .constFirst()
+                                  .split('\n', Qt::SkipEmptyParts);
+
+    // The letters come back whole, over several lines, with nothing added.
+    QString joined;
+    int i = 0;
+    for (; i < lines.size() && !lines[i].startsWith(QLatin1Char('7')); ++i)
+        joined += lines[i];
+    QVERIFY2(i > 1, qPrintable(lines.join('|')));
+    QCOMPARE(joined, line);
+
+    // Equal digits: every full line holds as many as fit in the width.
+    const qreal advance = QFontMetricsF(PrinterChannel::defaultFont(), &pdf.printer)
+                              .horizontalAdvance(QLatin1Char('7'));
+    const int perLine = int(std::floor(pdf.printer.width() / advance));
+    QStringList expectedDigits;
+    for (qsizetype done = 0; done < digits.size(); done += perLine)
+        expectedDigits.append(digits.mid(done, perLine));
+    QCOMPARE(lines.mid(i, expectedDigits.size()), expectedDigits);
+    QCOMPARE(lines.mid(i + expectedDigits.size()), QStringList({"next"}));
+}
+
+void TestPrinterChannel::fullPageGoesOnNextPage() {
+    PdfPrint pdf;
+    QString text;
+    QStringList numbers;
+    for (int n = 1; n <= 250; ++n) {
+        numbers.append(QString::number(n));
+        text += numbers.last() + "\r\n";
+    }
+
+    const QStringList printed = pages(pdf.print(text));
+
+    const qreal lineHeight =
+        QFontMetricsF(PrinterChannel::defaultFont(), &pdf.printer).lineSpacing();
+    QVERIFY(printed.size() >= 3);
+    QStringList all;
+    for (qsizetype p = 0; p < printed.size(); ++p) {
+        const QStringList lines = printed[p].split('\n', Qt::SkipEmptyParts);
+        if (p + 1 < printed.size()) {
+            // A full page: one more line would not have fitted.
+            QVERIFY(lines.size() * lineHeight <= pdf.printer.height());
+            QVERIFY((lines.size() + 1) * lineHeight > pdf.printer.height());
+        }
+        all += lines;
+    }
+    QCOMPARE(all, numbers);
+
+    // A document that ends exactly on a full page has no blank page after it.
+    const int perPage = int(printed.first().split('\n', Qt::SkipEmptyParts).size());
+    QCOMPARE(pages(pdf.print(numbers.mid(0, perPage).join("\r\n") + "\r\n")).size(), 1);
+}
+
+void TestPrinterChannel::tabMovesToNextStop() {
+    PdfPrint pdf;
+    pdf.print(QStringLiteral("a\tX\r\nabcd\tY\r\n\tZ\r\nab\t\tW\r\n\tone\ttwo\r\n"));
+
+    // A stop every eight average character widths, in PDF points.
+    const qreal stop =
+        8 * QFontMetricsF(PrinterChannel::defaultFont(), &pdf.printer).averageCharWidth() * 72.0 /
+        pdf.printer.resolution();
+    const QList<Word> words = pdf.words();
+    auto left = [&](const QString& text) {
+        for (const Word& w : words)
+            if (w.text == text)
+                return w.left;
+        return -1.0;
+    };
+    QVERIFY(stop > 10);
+    QCOMPARE(qRound(left("X") * 100), qRound(stop * 100));
+    QCOMPARE(qRound(left("Y") * 100), qRound(stop * 100));
+    QCOMPARE(qRound(left("Z") * 100), qRound(stop * 100));
+    QCOMPARE(qRound(left("W") * 100), qRound(2 * stop * 100));
+    QCOMPARE(qRound(left("two") * 100), qRound(2 * stop * 100));
+
+    // pdftotext -layout shows them in columns too.
+    const QStringList lines =
+        pages(pdf.print(QStringLiteral("a\tX\r\nabcd\tY\r\n\tZ\r\n"))).constFirst().split('\n');
+    QCOMPARE(lines[1].indexOf('Y'), lines[0].indexOf('X'));
+    QCOMPARE(lines[2].indexOf('Z'), lines[0].indexOf('X'));
+}
+
+void TestPrinterChannel::startsTopLeftInDefaultFont() {
+    PdfPrint pdf;
+    pdf.print(QStringLiteral("Hoek"));
+
+    // PDF points: an 8-point font from the corner of the page, which a PDF can
+    // print on edge to edge.
+    const QList<Word> words = pdf.words();
+    QCOMPARE(words.size(), 1);
+    QCOMPARE(words[0].text, QStringLiteral("Hoek"));
+    QVERIFY(words[0].left < 0.5);
+    QVERIFY(words[0].top < 3.0);
+    QVERIFY(words[0].bottom - words[0].top > 6.0 && words[0].bottom - words[0].top < 12.0);
+
+    QString fonts = PdfPrint::run(QStringLiteral("pdffonts"), {pdf.path()});
+    const QString family = QFontInfo(PrinterChannel::defaultFont()).family().remove(' ');
+    QVERIFY2(fonts.remove(' ').contains(family), qPrintable(fonts));
+}
+
+void TestPrinterChannel::printerThatCannotBeginIsNotValid() {
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("missing-folder/print.pdf")));
+    PrinterChannel channel(printer);
+
+    QString thrown;
+    try {
+        channel.open();
+    } catch (const TentorError& e) {
+        thrown = e.text();
+    }
+    QCOMPARE(thrown, QStringLiteral("Printer selected is not valid"));
+    channel.write(QStringLiteral("nothing\r\n")); // ignored, as on a channel never opened
+    channel.close();
+    QVERIFY(!QFile::exists(printer.outputFileName()));
+}
+
+void TestPrinterChannel::noDefaultPrinter() {
+    // A print server that is not there: no printer at all.
+    qputenv("CUPS_SERVER", QByteArrayLiteral("/nonexistent/tentor-test/cups.sock"));
+    qunsetenv("LPDEST");
+    qunsetenv("PRINTER");
+    QtDesktop desktop;
+    QString thrown;
+    try {
+        desktop.attachPrinter();
+    } catch (const TentorError& e) {
+        thrown = e.text();
+    }
+    QCOMPARE(thrown, QStringLiteral("There is no default printer currently selected"));
+}
+
+QTEST_MAIN(TestPrinterChannel)
+#include "test_printerchannel.moc"

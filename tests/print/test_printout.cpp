@@ -1,0 +1,182 @@
+#include "platform/errors.h"
+#include "print/printout.h"
+#include "recordingdesktop.h"
+
+#include <QtTest>
+
+using namespace tentor;
+
+Q_DECLARE_METATYPE(tentor::Printout)
+
+namespace {
+
+PrintedQuestion question(int slot, const QByteArray& text, const QList<QByteArray>& answers,
+                         char key) {
+    return PrintedQuestion{slot, text, answers, key};
+}
+
+const QString Path = QStringLiteral("/home/docent/Mijn examens/radio 1.tnr");
+
+} // namespace
+
+class TestPrintout : public QObject {
+    Q_OBJECT
+
+private slots:
+    void streams_data();
+    void streams();
+    void printsSheetThenKey();
+    void failures_data();
+    void failures();
+};
+
+void TestPrintout::streams_data() {
+    QTest::addColumn<Printout>("printout");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("key");
+
+    QTest::newRow("no question: only the headers, with the whole path")
+        << Printout{Path, {}} << "Vragen voor examen : " + Path + "\r\n"
+        << "Antwoorden voor examen : " + Path + "\r\n";
+
+    QTest::newRow("question with answers")
+        << Printout{Path, {question(1, "Wat is een QSO?", {"een verbinding", "een roepnaam"}, 'A')}}
+        << "Vragen voor examen : " + Path +
+               "\r\nWat is een QSO?\r\nA. een verbinding\r\nB. een roepnaam\r\n\r\n"
+        << "Antwoorden voor examen : " + Path + "\r\n 1. A\r\n";
+
+    QTest::newRow("five answers are lettered A to E")
+        << Printout{Path, {question(1, "V", {"1", "2", "3", "4", "5"}, 'E')}}
+        << "Vragen voor examen : " + Path + "\r\nV\r\nA. 1\r\nB. 2\r\nC. 3\r\nD. 4\r\nE. 5\r\n\r\n"
+        << "Antwoorden voor examen : " + Path + "\r\n 1. E\r\n";
+
+    QTest::newRow("no answers: the text, its line end and the empty line")
+        << Printout{Path, {question(1, "Zonder antwoorden", {}, 'A')}}
+        << "Vragen voor examen : " + Path + "\r\nZonder antwoorden\r\n\r\n"
+        << "Antwoorden voor examen : " + Path + "\r\n 1. A\r\n";
+
+    QTest::newRow("empty texts: an empty line, a bare letter")
+        << Printout{Path, {question(1, "", {"", "nee"}, 'B')}}
+        << "Vragen voor examen : " + Path + "\r\n\r\nA. \r\nB. nee\r\n\r\n"
+        << "Antwoorden voor examen : " + Path + "\r\n 1. B\r\n";
+
+    QTest::newRow("CR inside texts gets an LF after it")
+        << Printout{Path,
+                    {question(1, "Eerste regel\rtweede\r\rvierde", {"een\rtwee", "drie\r"}, 'A')}}
+        << "Vragen voor examen : " + Path +
+               "\r\nEerste regel\r\ntweede\r\n\r\nvierde\r\nA. een\r\ntwee\r\nB. drie\r\n\r\n\r\n"
+        << "Antwoorden voor examen : " + Path + "\r\n 1. A\r\n";
+
+    QTest::newRow("key ? is printed as it stands")
+        << Printout{Path, {question(1, "Geen sleutel", {"ja"}, '?')}}
+        << "Vragen voor examen : " + Path + "\r\nGeen sleutel\r\nA. ja\r\n\r\n"
+        << "Antwoorden voor examen : " + Path + "\r\n 1. ?\r\n";
+
+    QTest::newRow("key lines for slots 7, 12 and 40 carry the slot numbers")
+        << Printout{Path,
+                    {question(7, "Zeven", {}, 'C'), question(12, "Twaalf", {}, 'A'),
+                     question(40, "Veertig", {}, 'x')}}
+        << "Vragen voor examen : " + Path + "\r\nZeven\r\n\r\nTwaalf\r\n\r\nVeertig\r\n\r\n"
+        << "Antwoorden voor examen : " + Path + "\r\n 7. C\r\n12. A\r\n40. x\r\n";
+
+    QTest::newRow("Windows-1252 texts and key")
+        << Printout{Path, {question(1, "Caf\xe9 \x80 5", {"\x93ja\x94"}, '\xc9')}}
+        << "Vragen voor examen : " + Path +
+               QStringLiteral("\r\nCaf\u00e9 \u20ac 5\r\nA. \u201cja\u201d\r\n\r\n")
+        << "Antwoorden voor examen : " + Path + QStringLiteral("\r\n 1. \u00c9\r\n");
+
+    QTest::newRow("markup and ampersands are plain text")
+        << Printout{Path, {question(1, "<b>&Vet</b>", {"&amp;"}, 'A')}}
+        << "Vragen voor examen : " + Path + "\r\n<b>&Vet</b>\r\nA. &amp;\r\n\r\n"
+        << "Antwoorden voor examen : " + Path + "\r\n 1. A\r\n";
+}
+
+void TestPrintout::streams() {
+    QFETCH(Printout, printout);
+    QFETCH(QString, sheet);
+    QFETCH(QString, key);
+
+    QStringList documents;
+    RecordingChannel sheetChannel(documents);
+    sheetChannel.open();
+    writeQuestionSheet(sheetChannel, printout);
+    sheetChannel.close();
+    RecordingChannel keyChannel(documents);
+    keyChannel.open();
+    writeAnswerKey(keyChannel, printout);
+    keyChannel.close();
+
+    QCOMPARE(documents, QStringList({sheet, key}));
+}
+
+void TestPrintout::printsSheetThenKey() {
+    QStringList documents;
+    QStringList events;
+    RecordingDesktop desktop;
+    desktop.printer = [&]() -> std::unique_ptr<PrintChannel> {
+        events.append(QStringLiteral("attach"));
+        auto channel = std::make_unique<RecordingChannel>(documents);
+        channel->events = &events;
+        return channel;
+    };
+    const Printout printout{Path, {question(3, "Drie", {"a"}, 'A')}};
+
+    printExam(desktop, printout);
+
+    QCOMPARE(events, QStringList({"attach", "open", "close", "attach", "open", "close"}));
+    QCOMPARE(documents, QStringList({"Vragen voor examen : " + Path + "\r\nDrie\r\nA. a\r\n\r\n",
+                                     "Antwoorden voor examen : " + Path + "\r\n 3. A\r\n"}));
+    QVERIFY(desktop.messages.isEmpty());
+}
+
+void TestPrintout::failures_data() {
+    QTest::addColumn<int>("workingChannels"); // -1: no printer at all
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QStringList>("expectedEvents");
+    QTest::addColumn<int>("printedDocuments");
+
+    QTest::newRow("no default printer: nothing printed")
+        << -1 << "There is no default printer currently selected" << QStringList() << 0;
+    QTest::newRow("question sheet cannot begin: no answer key either")
+        << 0 << "Printer selected is not valid" << QStringList({"attach", "open"}) << 0;
+    QTest::newRow("answer key cannot begin: after the question sheet was printed")
+        << 1 << "Printer selected is not valid"
+        << QStringList({"attach", "open", "close", "attach", "open"}) << 1;
+}
+
+void TestPrintout::failures() {
+    QFETCH(int, workingChannels);
+    QFETCH(QString, error);
+    QFETCH(QStringList, expectedEvents);
+    QFETCH(int, printedDocuments);
+
+    QStringList documents;
+    QStringList events;
+    RecordingDesktop desktop;
+    if (workingChannels >= 0) {
+        desktop.printer = [&, attached = 0]() mutable -> std::unique_ptr<PrintChannel> {
+            events.append(QStringLiteral("attach"));
+            auto channel =
+                std::make_unique<RecordingChannel>(documents, ++attached > workingChannels);
+            channel->events = &events;
+            return channel;
+        };
+    }
+    const Printout printout{Path, {question(1, "Een", {"a"}, 'A')}};
+
+    QString thrown;
+    try {
+        printExam(desktop, printout);
+    } catch (const TentorError& e) {
+        thrown = e.text();
+    }
+
+    QCOMPARE(thrown, error);
+    QCOMPARE(events, expectedEvents);
+    QCOMPARE(documents.size(), printedDocuments);
+    if (printedDocuments == 1)
+        QCOMPARE(documents.first(), "Vragen voor examen : " + Path + "\r\nEen\r\nA. a\r\n\r\n");
+}
+
+QTEST_GUILESS_MAIN(TestPrintout)
+#include "test_printout.moc"
