@@ -3,6 +3,9 @@
 #include "platform/onebased.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
+
+#include <memory>
 
 class QIODevice;
 
@@ -24,14 +27,68 @@ struct ReadSlot {
 
 struct ReadResult {
     OneBased<ReadSlot, SlotCount> questions; // one per slot, 1 to 40
-    int loadedCount = 0;    // slots 1 .. loadedCount are loaded
-    bool more = false;      // text follows the fortieth key line
-    bool shortened = false; // a text was cut at MaxTextBytes
-    bool readError = false; // the source failed part-way
+    int loadedCount = 0;                     // slots 1 .. loadedCount are loaded
+    bool more = false;                       // text follows the fortieth key line
+    bool shortened = false;                  // a text was cut at MaxTextBytes
+    bool readError = false;                  // the source failed part-way
+};
+
+enum class LineKind { Text, AnswerStart, Key };
+
+// The part of a question being read: 0 is the question text, 1 to 5 answer n.
+inline constexpr int QuestionPart = 0;
+
+// One line as the reader handled it, told to a ReadObserver after it was stored.
+struct ReadLine {
+    qint64 number = 0; // 1 for the first line of the file
+    LineKind kind = LineKind::Text;
+    int slot = 1;                // the slot the line belongs to
+    int part = QuestionPart;     // the part it was stored in (for a key line: the part it ended)
+    QByteArrayView text;         // the line after the line rules and the accent folding;
+    bool complete = true;        // ... all of it, or only its start when false
+    bool droppedZero = false;    // a byte 0 was dropped from it
+    bool shortened = false;      // storing it dropped bytes beyond MaxTextBytes
+    bool endedByLineFeed = true; // false for the last line of the file
+    const ReadSlot* state = nullptr; // the slot after the line was stored
+};
+
+// Told of every step of a read, for tools that explain what the reader did.
+class ReadObserver {
+public:
+    virtual ~ReadObserver() = default;
+    // The bytes of the file as they come, before any rule applies.
+    virtual void rawBytes(QByteArrayView) {}
+    virtual void line(const ReadLine& line) = 0;
+    // After the fortieth key line: the first line of length 1 or more.
+    virtual void moreFollows(qint64 lineNumber) { Q_UNUSED(lineNumber); }
+};
+
+// The reader's state machine, fed with the bytes of a file in pieces of any
+// size: bytes in, slots out. Lines are built from the bytes (accents folded,
+// carriage returns, bytes 0 and leading spaces dropped, a line feed ending the
+// line), classified as answer start, key or text line and stored in the slot
+// being filled. Reading stops at the fortieth key line.
+class ExamReader {
+public:
+    explicit ExamReader(ReadObserver* observer = nullptr);
+    ~ExamReader();
+    ExamReader(const ExamReader&) = delete;
+    ExamReader& operator=(const ExamReader&) = delete;
+
+    // Returns false once reading has stopped; later bytes are not looked at.
+    bool feed(QByteArrayView bytes);
+    // The end of the file (or a read error): ends the last line.
+    ReadResult finish(bool readError = false);
+
+private:
+    class Machine;
+    std::unique_ptr<Machine> m_;
 };
 
 // Reads an exam from source (opened for reading) to its end or to the
-// fortieth key line. Never fails on content.
+// fortieth key line. Never fails on content. The source is read in large
+// chunks; a read of 0 bytes ends it, a read of -1 too and sets readError.
 ReadResult readExam(QIODevice& source);
+ReadResult readExam(QIODevice& source, ReadObserver* observer);
 
 } // namespace tentor

@@ -10,6 +10,11 @@ namespace tentor {
 // A copy of s with "a" to "z" upper-cased; every other byte unchanged.
 QByteArray UpperAscii(const QByteArray& s);
 
+// The same for one byte.
+constexpr char UpperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? char(c - 32) : c;
+}
+
 // n in decimal digits, "-" before a negative number.
 QByteArray IntToText(qint32 n);
 
