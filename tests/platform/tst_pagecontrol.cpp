@@ -1,0 +1,139 @@
+#include "platform/pagecontrol.h"
+
+#include <QAbstractButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tentor;
+
+// A shown page control with n pages captioned "1" to "n", all tabs visible.
+struct Book {
+    explicit Book(int n, int width = 300, int height = 300) {
+        control.setMultiLine(true);
+        for (int i = 1; i <= n; ++i) {
+            auto* page = new TTabSheet();
+            page->setCaption(QString::number(i));
+            page->setPageControl(&control);
+            pages.append(page);
+        }
+        control.resize(width, height);
+        control.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&control));
+    }
+    QAbstractButton* tab(int i) const { return control.tabButton(pages.at(i - 1)); }
+    TPageControl control;
+    QList<TTabSheet*> pages;
+};
+
+class TestPageControl : public QObject {
+    Q_OBJECT
+private slots:
+    void tabsWrapOntoRows();
+    void hiddenTabsTakeNoRoom();
+    void activePageFromCode();
+    void userPicksByMouse();
+    void userPicksByKeyboard_data();
+    void userPicksByKeyboard();
+};
+
+void TestPageControl::tabsWrapOntoRows() {
+    Book book(40, 200);
+    const int tabHeight = book.tab(1)->height();
+    const int rows = book.control.tabRowCount();
+    QVERIFY2(rows > 1, qPrintable(QString::number(rows)));
+    QCOMPARE(book.control.tabStrip()->height(), rows * tabHeight);
+    // Every tab lies inside the strip, and the tabs of later rows lie below.
+    for (int i = 1; i <= 40; ++i)
+        QVERIFY(book.control.tabStrip()->rect().contains(book.tab(i)->geometry()));
+    QVERIFY(book.tab(40)->y() > book.tab(1)->y());
+    // The page fills what the tabs leave.
+    QVERIFY(book.pages[0]->mapTo(&book.control, QPoint(0, 0)).y() >= rows * tabHeight);
+
+    book.control.resize(2000, 300);
+    QCOMPARE(book.control.tabRowCount(), 1);
+    QCOMPARE(book.control.tabStrip()->height(), tabHeight);
+    QCOMPARE(book.tab(40)->y(), book.tab(1)->y());
+}
+
+void TestPageControl::hiddenTabsTakeNoRoom() {
+    Book book(40, 200);
+    for (int i = 3; i <= 40; ++i)
+        book.pages[i - 1]->setTabVisible(false);
+    QCOMPARE(book.control.tabRowCount(), 1);
+    QVERIFY(book.tab(3)->isHidden());
+    QCOMPARE(book.tab(2)->x(), book.tab(1)->x() + book.tab(1)->width());
+    book.pages[0]->setTabVisible(false);
+    book.pages[1]->setTabVisible(false);
+    QCOMPARE(book.control.tabRowCount(), 0);
+    QCOMPARE(book.control.tabStrip()->height(), 0);
+}
+
+void TestPageControl::activePageFromCode() {
+    Book book(5);
+    QSignalSpy changed(&book.control, &TPageControl::changed);
+    QCOMPARE(book.control.activePage(), nullptr);
+    book.control.setActivePage(book.pages[2]);
+    QCOMPARE(book.control.activePage(), book.pages[2]);
+    QVERIFY(book.pages[2]->isVisible());
+    QVERIFY(!book.pages[0]->isVisible());
+    QVERIFY(book.tab(3)->isChecked());
+    book.control.setActivePage(nullptr);
+    QCOMPARE(book.control.activePage(), nullptr);
+    QVERIFY(!book.pages[2]->isVisible());
+    for (int i = 1; i <= 5; ++i)
+        QVERIFY(!book.tab(i)->isChecked());
+    QCOMPARE(changed.count(), 0);
+}
+
+void TestPageControl::userPicksByMouse() {
+    Book book(5);
+    book.control.setActivePage(book.pages[0]);
+    QSignalSpy changed(&book.control, &TPageControl::changed);
+    QTest::mouseClick(book.tab(4), Qt::LeftButton);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(book.control.activePage(), book.pages[3]);
+    QVERIFY(book.pages[3]->isVisible());
+    // The tab of the page already shown changes nothing.
+    QTest::mouseClick(book.tab(4), Qt::LeftButton);
+    QCOMPARE(changed.count(), 1);
+    // With no page active, a click picks one.
+    book.control.setActivePage(nullptr);
+    QTest::mouseClick(book.tab(2), Qt::LeftButton);
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(book.control.activePage(), book.pages[1]);
+}
+
+void TestPageControl::userPicksByKeyboard_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("to");
+    const int ctrl = int(Qt::ControlModifier);
+    const int ctrlShift = int(Qt::ControlModifier | Qt::ShiftModifier);
+    // Pages 1, 2, 4 and 5 have tabs; page 3 has none.
+    QTest::newRow("ctrl+tab to the next tab") << 1 << int(Qt::Key_Tab) << ctrl << 2;
+    QTest::newRow("ctrl+tab passes a hidden tab") << 2 << int(Qt::Key_Tab) << ctrl << 4;
+    QTest::newRow("ctrl+tab wraps to the first") << 5 << int(Qt::Key_Tab) << ctrl << 1;
+    QTest::newRow("ctrl+shift+tab back") << 4 << int(Qt::Key_Backtab) << ctrlShift << 2;
+    QTest::newRow("ctrl+shift+tab wraps to the last")
+        << 1 << int(Qt::Key_Backtab) << ctrlShift << 5;
+}
+
+void TestPageControl::userPicksByKeyboard() {
+    QFETCH(int, from);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, to);
+    Book book(5);
+    book.pages[2]->setTabVisible(false);
+    book.control.setActivePage(book.pages[from - 1]);
+    book.control.activateWindow();
+    book.tab(from)->setFocus();
+    QSignalSpy changed(&book.control, &TPageControl::changed);
+    QTest::keyClick(book.tab(from), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(book.control.activePage(), book.pages[to - 1]);
+}
+
+QTEST_MAIN(TestPageControl)
+#include "tst_pagecontrol.moc"
