@@ -1,8 +1,41 @@
 #include "app/tentorform.h"
+#include "guide/reclame.h"
+#include "guide/tentorhelp1.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <memory>
 
 namespace tentor {
 
-void TTentorForm::Help2Click() {}
-void TTentorForm::OMVAinformatie1Click() {}
+// The guide: made on first use, centred once, then only shown and hidden.
+// It is a child of the main window so that it closes with it and never keeps
+// the program running on its own.
+void TTentorForm::Help2Click() {
+    if (!HelpForm) {
+        HelpForm = new THelpForm(this);
+        HelpForm->centreOn(screen() ? screen() : QGuiApplication::primaryScreen());
+    }
+    HelpForm->show();
+    HelpForm->raise();
+    HelpForm->activateWindow();
+}
+
+// The school's advertisement, from "Reclame.bmp" in the current folder, in a
+// fresh window each time, shown modally and released when it is closed.
+void TTentorForm::OMVAinformatie1Click() {
+    const QString fileName = QStringLiteral("Reclame.bmp");
+    {
+        QFile test(fileName);
+        if (!test.open(QIODevice::ReadOnly)) {
+            desktop().messageBox(this, QStringLiteral("Kon reklame-bestand niet openen"), QString(),
+                                 MessageIcon::None);
+            return;
+        }
+    }
+    auto window = std::make_unique<TReclameForm>();
+    window->loadPicture(fileName); // throws before anything is shown
+    desktop().execModal(*window);
+}
 
 } // namespace tentor

@@ -1,1 +1,122 @@
 #include "guide/tentorhelp1.h"
+
+#include "exam/school.h"
+
+#include <QFont>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QStyleFactory>
+#include <QTreeWidget>
+
+namespace tentor {
+
+namespace {
+
+struct Question {
+    const char* text;
+    QStringList answers;
+};
+
+// The guide's content, in the order shown.
+QList<Question> guideContent() {
+    return {
+        {"Hoe lees ik een examen in?",
+         {QStringLiteral("Kies in het menu \"Examen\" de menuoptie \"Examen inlezen\"")}},
+        {"Hoe kijk ik een examen door?",
+         {QStringLiteral("Kies in het menu \"Start\" de menuoptie \"Doorkijken examen\""),
+          QStringLiteral("( U kunt alleen een ingelezen examen doorkijken! )")}},
+        {"Hoe voer ik een examen uit?",
+         {QStringLiteral("Kies in het menu \"Start\" de menuoptie \"Overhoren examen\""),
+          QStringLiteral("( U kunt alleen een ingelezen examen overhoren! )")}},
+        {"Hoe druk ik een examen af?",
+         {QStringLiteral("Kies in het menu \"Examen\" de menuoptie \"Examen afdrukken\""),
+          QStringLiteral("( U kunt alleen een ingelezen examen afdrukken! )")}},
+        {"Hoe sluit ik tentor af?",
+         {QStringLiteral("Kies in het menu \"Examen\" de menuoptie \"Tentor afsluiten\".")}},
+        {"Wat zijn de minimale systeemeisen voor TENTOR...",
+         {QStringLiteral("Windows 95"), QStringLiteral("Standaard muis"),
+          QStringLiteral("Disk-drive"), QStringLiteral("Scherm-resolutie 800x600")}},
+        {"Wat zijn de examen eisen?",
+         {QStringLiteral("Maximaal 6 fouten in een examen."),
+          QStringLiteral("Voor het maken van het examen heeft u een half uur")}},
+        {"Hoe kan ik contact opnemen met Derezizidareda davavu OMVA",
+         {QStringLiteral("Tel/Fax ") + QLatin1String(school::PhoneFax),
+          QStringLiteral("Voor problemen met de software, email: ") +
+              QLatin1String(school::Email)}},
+    };
+}
+
+} // namespace
+
+THelpForm::THelpForm(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setWindowTitle(QStringLiteral("Wegwijzer"));
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSize(8);
+    setFont(font);
+    setFixedSize(417, 197);
+
+    TreeView1 = new QTreeWidget(this);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setGeometry(0, 0, 417, 145);
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setColumnCount(1);
+    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView1->setIndentation(19);
+    TreeView1->setRootIsDecorated(true);
+    TreeView1->setItemsExpandable(true);
+    // The Windows style draws the connecting lines and the "+" boxes that
+    // the hint below the tree speaks of; Fusion draws neither.
+    if (QStyle* lines = QStyleFactory::create(QStringLiteral("Windows"))) {
+        lines->setParent(TreeView1);
+        TreeView1->setStyle(lines);
+    }
+    for (const Question& q : guideContent()) {
+        auto* question = new QTreeWidgetItem(TreeView1, {QString::fromUtf8(q.text)});
+        question->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        for (const QString& a : q.answers) {
+            auto* answer = new QTreeWidgetItem(question, {a});
+            answer->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        }
+    }
+
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(0, 176, 75, 17);
+    Button1->setAutoDefault(false);
+    Button1->setDefault(false);
+    connect(Button1, &QPushButton::clicked, this, &THelpForm::Button1Click);
+
+    StaticText1 =
+        new QLabel(QStringLiteral("Klik op  een + voor het uitvouwen van de vraag"), this);
+    StaticText1->setObjectName(QStringLiteral("StaticText1"));
+    StaticText1->setTextFormat(Qt::PlainText);
+    StaticText1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    StaticText1->setGeometry(0, 152, 417, 17);
+
+    setTabOrder(TreeView1, Button1);
+
+    // The system's close keystroke, also where no window manager binds it.
+    auto* closeKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
+    connect(closeKey, &QShortcut::activated, this, &THelpForm::Button1Click);
+}
+
+// Closing only hides the window; it is shown again by the guide command.
+void THelpForm::Button1Click() {
+    close();
+}
+
+void THelpForm::centreOn(const QScreen* screen) {
+    if (!screen)
+        return;
+    QRect area(QPoint(0, 0), size());
+    area.moveCenter(screen->availableGeometry().center());
+    setGeometry(area);
+}
+
+} // namespace tentor

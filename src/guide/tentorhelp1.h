@@ -1,1 +1,32 @@
 #pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QScreen;
+class QTreeWidget;
+
+namespace tentor {
+
+// The guide ("Wegwijzer"): a small tool window that stays on top, with a
+// fixed tree of questions and answers about using the program. The main
+// window makes it once and from then on only hides and shows it, so the
+// tree's expanded nodes, its selection and the window's position stay.
+// OK, the close button and the close keystroke all just hide it.
+class THelpForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit THelpForm(QWidget* parent = nullptr);
+
+    QTreeWidget* TreeView1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QLabel* StaticText1 = nullptr;
+
+    void Button1Click();
+
+    // Puts the window in the middle of screen's available area.
+    void centreOn(const QScreen* screen);
+};
+
+} // namespace tentor

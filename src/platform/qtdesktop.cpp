@@ -25,12 +25,14 @@ QMessageBox::Icon toQt(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
-// Ends a local event loop when the watched window is hidden or closed.
+// Ends a local event loop when the watched window is hidden or closed. A
+// minimized window gets a hide event too but stays visible: that goes on.
 class HideWatcher : public QObject {
 public:
     explicit HideWatcher(QEventLoop& loop) : loop_(loop) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Hide && watched->isWidgetType())
+        if (event->type() == QEvent::Hide && watched->isWidgetType() &&
+            !static_cast<QWidget*>(watched)->isVisible())
             loop_.quit();
         return false;
     }

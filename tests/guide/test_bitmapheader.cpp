@@ -1,0 +1,133 @@
+#include "bmpfiles.h"
+#include "guide/reclame.h"
+
+#include <QTest>
+
+using namespace tentor;
+
+Q_DECLARE_METATYPE(BmpHeader)
+
+// The bitmap check sees only a file's first bytes and its size; each row
+// gives a header and how many bytes the file holds after the pixel start.
+class TestBitmapHeader : public QObject {
+    Q_OBJECT
+private slots:
+    void check_data();
+    void check();
+    void shortHeadIsRefused();
+};
+
+namespace {
+
+BmpHeader make(qint32 w, qint32 h, quint16 bits, quint32 compression = 0) {
+    BmpHeader b;
+    b.width = w;
+    b.height = h;
+    b.bits = bits;
+    b.compression = compression;
+    return b;
+}
+
+} // namespace
+
+void TestBitmapHeader::check_data() {
+    QTest::addColumn<BmpHeader>("header");
+    QTest::addColumn<qint64>("extra"); // bytes after the pixel start, beyond the rows
+    QTest::addColumn<bool>("trusted");
+    QTest::addColumn<qint64>("pixelBytes"); // -1: rows x row bytes
+
+    auto row = [](const char* name, BmpHeader h, qint64 extra, bool trusted, qint64 px = -1) {
+        QTest::newRow(name) << h << extra << trusted << px;
+    };
+    row("24-bit 3x2", make(3, 2, 24), 0, true);
+    row("24-bit with trailing bytes", make(3, 2, 24), 100, true);
+    row("8-bit with full colour table", make(5, 5, 8), 0, true);
+    BmpHeader few = make(5, 5, 8);
+    few.coloursUsed = 16;
+    row("8-bit with 16 colours", few, 0, true);
+    row("1-bit", make(33, 3, 1), 0, true);
+    row("4-bit", make(7, 3, 4), 0, true);
+    row("16-bit", make(7, 3, 16), 0, true);
+    row("32-bit", make(7, 3, 32), 0, true);
+    row("32-bit bit fields", make(7, 3, 32, 3), 0, true);
+    row("top-down rows", make(4, -3, 24), 0, true);
+    BmpHeader core = make(6, 2, 8);
+    core.infoSize = 12;
+    row("old core header", core, 0, true);
+    BmpHeader v5 = make(6, 2, 24);
+    v5.infoSize = 124;
+    row("version 5 header", v5, 0, true);
+    row("run-length 8-bit", make(10, 10, 8, 1), 20, true, 20);
+    BmpHeader rleSized = make(10, 10, 8, 1);
+    rleSized.imageSize = 12;
+    row("run-length with its size", rleSized, 20, true, 12);
+    rleSized.imageSize = 50;
+    row("run-length size past the end", rleSized, 20, false, 50);
+
+    row("pixel data one byte short", make(3, 2, 24), -1, false);
+    row("no pixel data at all", make(3, 2, 24), -bmpRowBytes(make(3, 2, 24)) * 2, false);
+    // 70 bytes claiming 5000 x 5000: what would make a reader set aside 100 MB.
+    BmpHeader huge = make(5000, 5000, 32);
+    row("5000x5000 in a tiny file", huge, -(bmpRowBytes(huge) * 5000) + 16, false);
+    // The file does hold it, but it is more than 64 MiB.
+    row("over 64 MiB of pixels", make(4200, 4096, 32), 0, false);
+    row("just under 64 MiB of pixels", make(4096, 4095, 32), 0, true);
+    // Small in the file, too large once decoded at four bytes a pixel.
+    row("over 64 MiB decoded", make(4200, 4096, 16), 0, false);
+
+    BmpHeader sig = make(3, 2, 24);
+    sig.signature = "MB";
+    row("not BM", sig, 0, false);
+    BmpHeader info = make(3, 2, 24);
+    info.infoSize = 20;
+    row("unknown header size", info, 0, false);
+    row("zero width", make(0, 2, 24), 0, false);
+    row("negative width", make(-3, 2, 24), 1000, false);
+    row("zero height", make(3, 0, 24), 0, false);
+    BmpHeader planes = make(3, 2, 24);
+    planes.planes = 2;
+    row("two planes", planes, 0, false);
+    row("7 bits a pixel", make(3, 2, 7), 0, false);
+    row("JPEG inside", make(3, 2, 24, 4), 0, false);
+    row("run-length with 24 bits", make(3, 2, 24, 1), 10, false);
+    row("run-length top-down", make(3, -2, 8, 1), 10, false);
+    row("bit fields with 24 bits", make(3, 2, 24, 3), 0, false);
+    BmpHeader many = make(3, 2, 4);
+    many.coloursUsed = 17;
+    row("more colours than bits allow", many, 0, false);
+    BmpHeader overlap = make(3, 2, 8);
+    overlap.pixelStart = 14 + 40 + 100; // inside the 1 KiB colour table
+    row("pixels inside the colour table", overlap, 0, false);
+}
+
+void TestBitmapHeader::check() {
+    QFETCH(BmpHeader, header);
+    QFETCH(qint64, extra);
+    QFETCH(bool, trusted);
+    QFETCH(qint64, pixelBytes);
+    const qint64 rows = header.height < 0 ? -qint64(header.height) : header.height;
+    const qint64 rowsBytes = bmpRowBytes(header) * rows;
+    const qint64 start = bmpPixelStart(header);
+    const qint64 fileSize = start + (pixelBytes >= 0 ? 0 : rowsBytes) + extra;
+    const QByteArray head = bmpHeaderBytes(header);
+    QVERIFY(head.size() <= fileSize);
+
+    const std::optional<BitmapLayout> layout = checkBitmapHeader(head, fileSize);
+    QCOMPARE(layout.has_value(), trusted);
+    if (trusted) {
+        QCOMPARE(layout->bytes, start + (pixelBytes >= 0 ? pixelBytes : rowsBytes));
+        QCOMPARE(layout->width, header.width);
+        QCOMPARE(qint64(layout->height), rows);
+        QCOMPARE(layout->runLength, header.compression == 1 || header.compression == 2);
+    }
+}
+
+void TestBitmapHeader::shortHeadIsRefused() {
+    const QByteArray head = bmpHeaderBytes(make(3, 2, 24));
+    QVERIFY(checkBitmapHeader(head, 1000));
+    for (qsizetype cut : {qsizetype(0), qsizetype(2), qsizetype(17), head.size() - 1})
+        QVERIFY2(!checkBitmapHeader(head.first(cut), 1000), qPrintable(QString::number(cut)));
+}
+
+QTEST_APPLESS_MAIN(TestBitmapHeader)
+#include "test_bitmapheader.moc"

@@ -1,0 +1,285 @@
+#include "app/tentorform.h"
+#include "bmpfiles.h"
+#include "guide/reclame.h"
+#include "platform/errors.h"
+#include "recordingdesktop.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tentor;
+
+namespace {
+
+// A picture whose pixels differ, so that a shift or a stretch shows.
+QImage pattern(int w, int h, QColor base) {
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixelColor(x, y, QColor((x * 7) % 256, (y * 5) % 256, base.blue()));
+    return image;
+}
+
+void writeFile(const QString& name, const QByteArray& bytes) {
+    QFile f(name);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// What the advertisement window showed while it was open.
+struct Seen {
+    QPointer<QWidget> window;
+    QString title;
+    bool maximized = false;
+    QRect geometry;
+    QRect normalGeometry;
+    QSize pictureSize;
+    QPoint picturePos;
+    QImage picture;
+    bool hScroll = false;
+    bool vScroll = false;
+};
+
+} // namespace
+
+class TestReclame : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void noFileGivesMessageOnly_data();
+    void noFileGivesMessageOnly();
+    void invalidBitmapGoesToErrorReport_data();
+    void invalidBitmapGoesToErrorReport();
+    void validBitmapAtOwnSizeInMaximizedWindow();
+    void largerBitmapScrolls();
+    void restoredWindowIsSmallAtTopLeft();
+    void eachUseFreshWindowWithFileAnew();
+    void skippedRunLengthPixelsAreBlank();
+    void schoolBitmapIsValid();
+
+private:
+    Seen runCommand();
+
+    QTemporaryDir* dir_ = nullptr;
+    QString previous_;
+    RecordingDesktop desktop_;
+    TTentorForm* form_ = nullptr;
+};
+
+void TestReclame::init() {
+    previous_ = QDir::currentPath();
+    dir_ = new QTemporaryDir;
+    QVERIFY(dir_->isValid());
+    QVERIFY(QDir::setCurrent(dir_->path()));
+    desktop_ = RecordingDesktop();
+    form_ = new TTentorForm(desktop_);
+}
+
+void TestReclame::cleanup() {
+    delete form_;
+    form_ = nullptr;
+    QDir::setCurrent(previous_);
+    delete dir_;
+    dir_ = nullptr;
+}
+
+Seen TestReclame::runCommand() {
+    Seen seen;
+    desktop_.onModal = [&seen](QWidget& w) {
+        // The modal loop would run now: the window system maximizes it.
+        if (QTest::qWaitForWindowExposed(&w))
+            QCoreApplication::processEvents();
+        seen.window = &w;
+        seen.title = w.windowTitle();
+        seen.maximized = w.isMaximized();
+        seen.geometry = w.frameGeometry();
+        seen.normalGeometry = w.normalGeometry();
+        auto* form = qobject_cast<TReclameForm*>(&w);
+        if (!form)
+            return;
+        seen.pictureSize = form->Image1->size();
+        seen.picturePos = form->Image1->mapTo(form->ScrollBox->viewport(), QPoint(0, 0));
+        seen.picture = form->Image1->pixmap().toImage();
+        seen.hScroll = form->ScrollBox->horizontalScrollBar()->isVisible();
+        seen.vScroll = form->ScrollBox->verticalScrollBar()->isVisible();
+    };
+    guarded(desktop_, [this] { form_->OMVAinformatie1Click(); });
+    desktop_.onModal = nullptr;
+    return seen;
+}
+
+void TestReclame::noFileGivesMessageOnly_data() {
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("no such file") << false;
+    QTest::newRow("a folder of that name") << true;
+}
+
+void TestReclame::noFileGivesMessageOnly() {
+    QFETCH(bool, folder);
+    if (folder)
+        QVERIFY(QDir().mkdir(QStringLiteral("Reclame.bmp")));
+    runCommand();
+    QCOMPARE(desktop_.messages.size(), 1);
+    const RecordingDesktop::Message& m = desktop_.messages.constFirst();
+    QCOMPARE(m.text, QStringLiteral("Kon reklame-bestand niet openen"));
+    QCOMPARE(m.caption, QString());
+    QCOMPARE(m.icon, MessageIcon::None);
+    QCOMPARE(m.owner, form_);
+    QVERIFY(desktop_.modalWindows.isEmpty());
+}
+
+void TestReclame::invalidBitmapGoesToErrorReport_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("sparseSize"); // > 0: the file is grown to this size
+
+    QTest::newRow("text file") << QByteArray("Dit is geen plaatje.\r\n") << qint64(0);
+    QTest::newRow("empty file") << QByteArray() << qint64(0);
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        pattern(8, 8, Qt::blue).save(&buffer, "PNG");
+    }
+    QTest::newRow("PNG named .bmp") << png << qint64(0);
+
+    BmpHeader h;
+    h.width = 40;
+    h.height = 30;
+    const qint64 rows = bmpRowBytes(h) * 30;
+    QTest::newRow("pixel data cut short") << bmpFile(h, {}, rows - 1) << qint64(0);
+    QTest::newRow("pixel data cut in half") << bmpFile(h, {}, rows / 2) << qint64(0);
+
+    BmpHeader huge;
+    huge.width = 5000;
+    huge.height = 5000;
+    huge.bits = 32;
+    QTest::newRow("70 bytes claiming 5000x5000") << bmpFile(huge, {}, 16) << qint64(0);
+    // Holds all it claims, but that is more than 64 MiB (a sparse file).
+    QTest::newRow("over 64 MiB") << bmpFile(huge, {}, 0) << bmpPixelStart(huge) + 5000 * 20000;
+
+    BmpHeader wrong = h;
+    wrong.bits = 13;
+    QTest::newRow("13 bits a pixel") << bmpFile(wrong, {}, 4000) << qint64(0);
+}
+
+void TestReclame::invalidBitmapGoesToErrorReport() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, sparseSize);
+    writeFile(QStringLiteral("Reclame.bmp"), bytes);
+    if (sparseSize > 0)
+        QVERIFY(QFile::resize(QStringLiteral("Reclame.bmp"), sparseSize));
+    runCommand();
+    QCOMPARE(desktop_.messages.size(), 1);
+    const RecordingDesktop::Message& m = desktop_.messages.constFirst();
+    QCOMPARE(m.text, QStringLiteral("Bitmap image is not valid."));
+    QCOMPARE(m.caption, QStringLiteral("Tentor for Windows"));
+    QCOMPARE(m.icon, MessageIcon::Error);
+    QVERIFY(desktop_.modalWindows.isEmpty());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY2(!qobject_cast<TReclameForm*>(w), "no advertisement window is left");
+}
+
+void TestReclame::validBitmapAtOwnSizeInMaximizedWindow() {
+    const QImage source = pattern(200, 100, Qt::green);
+    QVERIFY(source.save(QStringLiteral("Reclame.bmp"), "BMP"));
+    const Seen seen = runCommand();
+    QVERIFY(desktop_.messages.isEmpty());
+    QCOMPARE(desktop_.modalWindows.size(), 1);
+    QCOMPARE(desktop_.modalSnapshots.constFirst().title, QStringLiteral("OMVA reclame"));
+    QVERIFY(desktop_.modalSnapshots.constFirst().state & Qt::WindowMaximized);
+    QVERIFY(desktop_.modalSnapshots.constFirst().visible);
+    QVERIFY(seen.maximized);
+    QCOMPARE(seen.geometry.size(), form_->screen()->availableGeometry().size());
+    QCOMPARE(seen.pictureSize, QSize(200, 100));
+    QCOMPARE(seen.picturePos, QPoint(0, 0));
+    QCOMPARE(seen.picture.convertToFormat(QImage::Format_RGB32), source);
+    QVERIFY(!seen.hScroll && !seen.vScroll);
+    QVERIFY2(!seen.window, "the closed window is released");
+}
+
+void TestReclame::largerBitmapScrolls() {
+    const QSize screen = form_->screen()->availableGeometry().size();
+    const QImage source = pattern(screen.width() + 300, screen.height() + 200, Qt::black);
+    QVERIFY(source.save(QStringLiteral("Reclame.bmp"), "BMP"));
+    const Seen seen = runCommand();
+    QVERIFY(desktop_.messages.isEmpty());
+    QCOMPARE(seen.pictureSize, source.size());
+    QCOMPARE(seen.picturePos, QPoint(0, 0));
+    QVERIFY(seen.hScroll);
+    QVERIFY(seen.vScroll);
+}
+
+void TestReclame::restoredWindowIsSmallAtTopLeft() {
+    QVERIFY(pattern(20, 10, Qt::red).save(QStringLiteral("Reclame.bmp"), "BMP"));
+    QRect restored;
+    desktop_.onModal = [&restored](QWidget& w) {
+        w.showNormal();
+        restored = w.geometry();
+    };
+    form_->OMVAinformatie1Click();
+    QCOMPARE(restored.size(), QSize(320, 240));
+    const QPoint corner = form_->screen()->availableGeometry().topLeft();
+    QVERIFY2((restored.topLeft() - corner).manhattanLength() <= 4,
+             qPrintable(QStringLiteral("at %1,%2").arg(restored.x()).arg(restored.y())));
+}
+
+void TestReclame::eachUseFreshWindowWithFileAnew() {
+    const QImage first = pattern(50, 40, Qt::red);
+    QVERIFY(first.save(QStringLiteral("Reclame.bmp"), "BMP"));
+    const Seen one = runCommand();
+    const QImage second = pattern(60, 30, Qt::blue);
+    QVERIFY(second.save(QStringLiteral("Reclame.bmp"), "BMP"));
+    const Seen two = runCommand();
+    QVERIFY(desktop_.messages.isEmpty());
+    QCOMPARE(desktop_.modalWindows.size(), 2);
+    QVERIFY(!one.window && !two.window); // each released after use
+    QCOMPARE(one.picture.convertToFormat(QImage::Format_RGB32), first);
+    QCOMPARE(two.picture.convertToFormat(QImage::Format_RGB32), second);
+    QCOMPARE(two.pictureSize, QSize(60, 30));
+}
+
+void TestReclame::skippedRunLengthPixelsAreBlank() {
+    // An 8-bit run-length bitmap that jumps ahead and then ends: the pixels
+    // it skips must be colour 0, not whatever was in memory.
+    BmpHeader h;
+    h.width = 64;
+    h.height = 64;
+    h.bits = 8;
+    h.compression = 1;
+    const QByteArray runs("\x00\x02\x0a\x0a\x02\xc8\x00\x01", 8);
+    writeFile(QStringLiteral("Reclame.bmp"), bmpFile(h, runs, runs.size()));
+    const QImage picture = loadBitmap(QStringLiteral("Reclame.bmp"));
+    QCOMPARE(picture.size(), QSize(64, 64));
+    int painted = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const QRgb c = picture.pixel(x, y);
+            if (c != qRgb(0, 0, 0)) {
+                QCOMPARE(c, qRgb(200, 200, 200));
+                ++painted;
+            }
+        }
+    QCOMPARE(painted, 2);
+}
+
+void TestReclame::schoolBitmapIsValid() {
+    const QString path = QStringLiteral(TENTOR_EXAMPLES_DIR "/Reclame.bmp");
+    QVERIFY(QFile::exists(path));
+    const QImage picture = loadBitmap(path);
+    QVERIFY(picture.width() >= 320 && picture.height() >= 200);
+    QVERIFY(QFileInfo(path).size() < 800 * 1024);
+}
+
+QTEST_MAIN(TestReclame)
+#include "test_reclame.moc"
