@@ -1,0 +1,308 @@
+#include "appfixture.h"
+
+#include <QAction>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <sys/stat.h>
+
+using namespace tentor;
+using namespace tentor::test;
+
+namespace {
+
+// The worked example: twelve lines with CR LF, an accented byte, a lower-case
+// answer letter, leading spaces and a continued answer.
+const QByteArray Example = "Welk woord is goed gespeld?\r\n"
+                           "A. re\x81nie\r\n"
+                           "b. reunnie\r\n"
+                           "C. reuny\r\n"
+                           "*a\r\n"
+                           "\r\n"
+                           "   Welke kleur heeft\r\n"
+                           "de zee?\r\n"
+                           "A. blauw\r\n"
+                           "B. groen of\r\n"
+                           "   grijs\r\n"
+                           "*B\r\n";
+
+const QString CannotOpen = QStringLiteral("Het geselecteerde bestand kon niet geopend worden!");
+const QString TooMany =
+    QStringLiteral("Het examen bevat meer dan 40 vragen; alleen de eerste 40 zijn ingelezen.");
+const QString TooLong =
+    QStringLiteral("Een of meer teksten in het examen waren te lang en zijn ingekort.");
+
+// The six commands that follow ExamFile, as "1" enabled and "0" disabled.
+QString examCommands(const TTentorForm& f) {
+    QString s;
+    for (bool on :
+         {f.Afdrukken1->isEnabled(), f.SpeedButton3->isEnabled(), f.Overhoren1->isEnabled(),
+          f.SpeedButton4->isEnabled(), f.Overhoren2->isEnabled(), f.SpeedButton5->isEnabled()})
+        s += on ? QLatin1Char('1') : QLatin1Char('0');
+    return s;
+}
+
+QString tabs(const TTentorForm& f) {
+    QString s;
+    for (int i = 1; i <= 40; ++i)
+        if (f.Vragen->Sheets[i]->tabVisible())
+            s += QString::number(i) + QLatin1Char(' ');
+    return s.trimmed();
+}
+
+// Every slot empty, as ClearExam leaves it.
+void verifyEmpty(const TTentorForm& f, int from = 1) {
+    for (int i = from; i <= 40; ++i) {
+        const TvragenSheet* s = f.Vragen->Sheets[i];
+        QVERIFY(!s->Loaded);
+        QVERIFY(!s->tabVisible());
+        QCOMPARE(s->QuestionLabel->caption(), QByteArray());
+        QCOMPARE(s->CorrectLetter, '?');
+        QCOMPARE(s->GivenLetter, '?');
+        QCOMPARE(s->AnswerCount, quint8(0));
+        for (int n = 1; n <= 5; ++n) {
+            QCOMPARE(s->AnswerLabels[n]->caption(), QByteArray());
+            QVERIFY(!s->AnswerButtons[n]->isChecked());
+        }
+    }
+}
+
+QByteArray answers(const TvragenSheet* s) {
+    QByteArrayList list;
+    for (int n = 1; n <= 5; ++n)
+        list << s->AnswerLabels[n]->caption();
+    return list.join('|');
+}
+
+} // namespace
+
+class TestOpenCommand : public QObject {
+    Q_OBJECT
+private slots:
+    void readsTheWorkedExample();
+    void cancelChangesNothing();
+    void failureClearsTheBook_data();
+    void failureClearsTheBook();
+    void secondExamReplacesTheFirst();
+    void examWithoutQuestions();
+    void readerMessages_data();
+    void readerMessages();
+    void menuAndToolBarRunTheCommand();
+    void clearExam();
+    void activeQuestion();
+};
+
+void TestOpenCommand::readsTheWorkedExample() {
+    Window w;
+    w.open(Example);
+    const TTentorForm& f = w.form;
+    QCOMPARE(w.desktop.openDialogs.size(), 1);
+    QVERIFY(w.desktop.messages.isEmpty());
+    QCOMPARE(f.ExamFile, w.dir.filePath(QStringLiteral("examen.tnr")));
+    QCOMPARE(f.windowTitle(), QStringLiteral("Tentor voor Windows - examen.tnr"));
+    QCOMPARE(examCommands(f), QStringLiteral("111111"));
+    QCOMPARE(tabs(f), QStringLiteral("1 2"));
+
+    const TvragenSheet* one = w.slot(1);
+    QVERIFY(one->Loaded);
+    QCOMPARE(one->QuestionLabel->caption(), QByteArray("Welk woord is goed gespeld?"));
+    QCOMPARE(answers(one), QByteArray("reunie|reunnie|reuny||"));
+    QCOMPARE(one->AnswerCount, quint8(3));
+    QCOMPARE(one->CorrectLetter, 'A');
+    QCOMPARE(one->GivenLetter, '?');
+
+    const TvragenSheet* two = w.slot(2);
+    QVERIFY(two->Loaded);
+    QCOMPARE(two->QuestionLabel->caption(), QByteArray("Welke kleur heeft\rde zee?"));
+    QCOMPARE(answers(two), QByteArray("blauw|groen of\rgrijs|||"));
+    QCOMPARE(two->AnswerCount, quint8(2));
+    QCOMPARE(two->CorrectLetter, 'B');
+    QCOMPARE(two->GivenLetter, '?');
+    verifyEmpty(f, 3);
+    // Reading shows no page: that is for the modes.
+    QVERIFY(f.Vragen->isHidden());
+    QCOMPARE(f.Mode, quint8(mdIdle));
+}
+
+void TestOpenCommand::cancelChangesNothing() {
+    Window w;
+    w.open(Example);
+    w.desktop.openAnswers.push_back(std::nullopt);
+    w.form.Open1Click();
+    QCOMPARE(w.desktop.openDialogs.size(), 2);
+    QCOMPARE(w.form.ExamFile, w.dir.filePath(QStringLiteral("examen.tnr")));
+    QCOMPARE(w.form.windowTitle(), QStringLiteral("Tentor voor Windows - examen.tnr"));
+    QCOMPARE(examCommands(w.form), QStringLiteral("111111"));
+    QCOMPARE(tabs(w.form), QStringLiteral("1 2"));
+    QCOMPARE(w.slot(2)->AnswerCount, quint8(2));
+    QVERIFY(w.desktop.messages.isEmpty());
+
+    // Before any exam too.
+    Window fresh;
+    fresh.desktop.openAnswers.push_back(std::nullopt);
+    fresh.form.Open1Click();
+    QCOMPARE(fresh.form.windowTitle(), QStringLiteral("Tentor voor Windows"));
+    QCOMPARE(examCommands(fresh.form), QStringLiteral("000000"));
+}
+
+void TestOpenCommand::failureClearsTheBook_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing file") << "missing";
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("a named pipe (would block)") << "fifo";
+    QTest::newRow("unreadable file") << "unreadable";
+}
+
+void TestOpenCommand::failureClearsTheBook() {
+    QFETCH(QString, kind);
+    Window w;
+    w.open(Example);
+    QString path = w.dir.filePath(QStringLiteral("weg.tnr"));
+    if (kind == QLatin1String("folder")) {
+        QVERIFY(w.dir.path().size() > 0);
+        path = w.dir.path();
+    } else if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == QLatin1String("unreadable")) {
+        path = w.write("Vraag\r\n*A\r\n", QStringLiteral("geheim.tnr"));
+        QFile::setPermissions(path, QFileDevice::WriteOwner);
+        QFile probe(path);
+        if (probe.open(QIODevice::ReadOnly))
+            QSKIP("running with rights that read any file");
+    }
+    QString titleDuringMessage;
+    w.desktop.onMessage = [&](const RecordingDesktop::Message&) {
+        titleDuringMessage = w.form.windowTitle();
+    };
+    w.desktop.openAnswers.push_back(path);
+    w.form.Open1Click();
+
+    QCOMPARE(w.desktop.messages.size(), 1);
+    const RecordingDesktop::Message& m = w.desktop.messages.first();
+    QCOMPARE(m.text, CannotOpen);
+    QCOMPARE(m.caption, QStringLiteral("Fout"));
+    QCOMPARE(m.icon, MessageIcon::Error);
+    // The book is emptied after the message has been closed.
+    QCOMPARE(titleDuringMessage, QStringLiteral("Tentor voor Windows - examen.tnr"));
+    QCOMPARE(w.form.ExamFile, QString());
+    QCOMPARE(w.form.windowTitle(), QStringLiteral("Tentor voor Windows"));
+    QCOMPARE(examCommands(w.form), QStringLiteral("000000"));
+    verifyEmpty(w.form);
+}
+
+void TestOpenCommand::secondExamReplacesTheFirst() {
+    Window w;
+    w.open(exam(5, 5), QStringLiteral("eerste.tnr"));
+    w.slot(3)->AnswerButtons[5]->setChecked(true);
+    w.slot(4)->GivenLetter = 'B';
+    w.open(exam(3, 4), QStringLiteral("tweede.tnr"));
+    QCOMPARE(w.form.windowTitle(), QStringLiteral("Tentor voor Windows - tweede.tnr"));
+    QCOMPARE(tabs(w.form), QStringLiteral("1 2 3"));
+    QCOMPARE(w.slot(3)->AnswerCount, quint8(4));
+    QCOMPARE(w.slot(3)->AnswerLabels[5]->caption(), QByteArray());
+    QVERIFY(!w.slot(3)->AnswerButtons[5]->isChecked());
+    QCOMPARE(answers(w.slot(3)), QByteArray("3-A|3-B|3-C|3-D|"));
+    verifyEmpty(w.form, 4);
+}
+
+void TestOpenCommand::examWithoutQuestions() {
+    Window w;
+    w.open(exam(2), QStringLiteral("eerste.tnr"));
+    w.open(QByteArray(), QStringLiteral("leeg.tnr"));
+    QCOMPARE(w.form.ExamFile, w.dir.filePath(QStringLiteral("leeg.tnr")));
+    QCOMPARE(w.form.windowTitle(), QStringLiteral("Tentor voor Windows - leeg.tnr"));
+    QCOMPARE(examCommands(w.form), QStringLiteral("111111"));
+    QCOMPARE(tabs(w.form), QString());
+    verifyEmpty(w.form);
+    QVERIFY(w.desktop.messages.isEmpty());
+}
+
+void TestOpenCommand::readerMessages_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("loaded");
+    const QByteArray longText = "Vraag " + QByteArray(70000, 'x') + "\r\nA. ja\r\n*A\r\n";
+    QTest::newRow("forty questions") << exam(40) << QStringList{} << 40;
+    QTest::newRow("forty-one questions") << exam(41) << QStringList{TooMany} << 40;
+    QTest::newRow("a text too long") << longText << QStringList{TooLong} << 1;
+    QTest::newRow("both, in this order")
+        << longText + exam(40) << QStringList{TooMany, TooLong} << 40;
+}
+
+void TestOpenCommand::readerMessages() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, messages);
+    QFETCH(int, loaded);
+    Window w;
+    QStringList titles;
+    w.desktop.onMessage = [&](const RecordingDesktop::Message&) { titles << w.form.windowTitle(); };
+    w.open(bytes);
+    QCOMPARE(w.desktop.messageTexts(), messages);
+    for (const RecordingDesktop::Message& m : w.desktop.messages) {
+        QCOMPARE(m.caption, QStringLiteral("Melding"));
+        QCOMPARE(m.icon, MessageIcon::Information);
+    }
+    // They follow UpdateExamCommands.
+    for (const QString& title : titles)
+        QCOMPARE(title, QStringLiteral("Tentor voor Windows - examen.tnr"));
+    int count = 0;
+    for (int i = 1; i <= 40; ++i)
+        count += w.slot(i)->Loaded ? 1 : 0;
+    QCOMPARE(count, loaded);
+}
+
+void TestOpenCommand::menuAndToolBarRunTheCommand() {
+    Window w;
+    w.desktop.openAnswers.push_back(w.write(Example));
+    QTest::mouseClick(w.form.SpeedButton1, Qt::LeftButton);
+    QCOMPARE(w.desktop.openDialogs.size(), 1);
+    QCOMPARE(w.desktop.openDialogs.first().title, QStringLiteral("Kies een examen-bestand"));
+    QCOMPARE(w.desktop.openDialogs.first().filterPattern, QStringLiteral("*.tnr"));
+    QCOMPARE(tabs(w.form), QStringLiteral("1 2"));
+    w.form.Open1->trigger();
+    QCOMPARE(w.desktop.openDialogs.size(), 2);
+    QCOMPARE(tabs(w.form), QStringLiteral("1 2")); // cancelled
+}
+
+void TestOpenCommand::clearExam() {
+    Window w;
+    w.open(exam(4, 5));
+    w.slot(2)->AnswerButtons[3]->setChecked(true);
+    w.slot(4)->AnswerButtons[5]->setChecked(true);
+    w.slot(1)->GivenLetter = 'C';
+    int clicks = 0;
+    for (int i = 1; i <= 40; ++i)
+        for (int n = 1; n <= 5; ++n)
+            connect(w.slot(i)->AnswerButtons[n], &TRadioButton::onClick, this, [&] { ++clicks; });
+    w.form.Vragen->setActivePage(w.slot(2));
+    w.form.ClearExam();
+    QCOMPARE(clicks, 0);
+    verifyEmpty(w.form);
+    QCOMPARE(w.form.ExamFile, QString());
+    QCOMPARE(w.form.windowTitle(), QStringLiteral("Tentor voor Windows"));
+    QCOMPARE(examCommands(w.form), QStringLiteral("000000"));
+    // Left alone: the active page, tab captions and button captions.
+    QCOMPARE(w.form.Vragen->activePage(), w.slot(2));
+    QCOMPARE(w.slot(2)->caption(), QStringLiteral("2"));
+    QCOMPARE(w.slot(2)->AnswerButtons[3]->text(), QStringLiteral("C"));
+    QCOMPARE(w.form.ActiveQuestion(), -1);
+}
+
+void TestOpenCommand::activeQuestion() {
+    Window w;
+    QCOMPARE(w.form.ActiveQuestion(), -1);
+    w.open(exam(3));
+    QCOMPARE(w.form.ActiveQuestion(), -1);
+    w.form.Vragen->setActivePage(w.slot(2));
+    QCOMPARE(w.form.ActiveQuestion(), 2);
+    w.form.Vragen->setActivePage(w.slot(3));
+    QCOMPARE(w.form.ActiveQuestion(), 3);
+    w.form.Vragen->setActivePage(w.slot(4));
+    QCOMPARE(w.form.ActiveQuestion(), -1);
+    w.form.Vragen->setActivePage(nullptr);
+    QCOMPARE(w.form.ActiveQuestion(), -1);
+}
+
+QTEST_MAIN(TestOpenCommand)
+#include "tst_opencommand.moc"
