@@ -68,7 +68,7 @@ both_printed() {
 }
 
 exam="$fixtures/twaalf.tnr"
-"$program" "$exam"
+timeout 60 "$program" "$exam"
 if ! wait_for 60 both_printed; then
   echo "FAIL: expected two new PDFs in $outdir; found: $(new_pdfs | tr '\n' ' ')"
   lpstat -W all -o "$queue" || true
