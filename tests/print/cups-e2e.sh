@@ -57,8 +57,11 @@ lpadmin -p "$queue" -o pdftops-renderer-default=pdftocairo   # without it pdftot
 lpadmin -d "$queue"
 lpstat -d
 
-# cups-pdf writes into ~/PDF of the job's owner.
-outdir="$(getent passwd "$(id -un)" | cut -d: -f6)/PDF"
+# cups-pdf writes into its "Out" folder, by default ~/PDF of the job's owner.
+home=$(getent passwd "$(id -un)" | cut -d: -f6)
+outdir=$(sed -n 's/^Out[[:space:]]\{1,\}//p' /etc/cups/cups-pdf.conf 2>/dev/null | tail -1)
+outdir=${outdir:-'${HOME}/PDF'}
+outdir=${outdir//'${HOME}'/$home}
 mkdir -p "$outdir"
 before=$(ls -1 "$outdir")
 new_pdfs() { comm -13 <(echo "$before") <(ls -1 "$outdir") | grep '\.pdf$' || true; }
