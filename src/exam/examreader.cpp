@@ -5,9 +5,12 @@
 #include "exam/texthelpers.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -18,8 +21,89 @@ namespace {
 // A line is kept only as far as it can be stored: a text of MaxTextBytes
 // plus the three characters an answer's first line loses.
 constexpr qsizetype LineCap = MaxTextBytes + 3;
-// Room to store a whole block of the fast copy past the last kept byte.
-constexpr qsizetype Block = 16;
+
+// The first byte from p on that any line rule looks at (below a space or
+// above 127), or limit. Signed bytes: those above 127 compare below a space.
+const char* findSpecialPortable(const char* p, const char* limit) {
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(0x20);
+    while (limit - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (const int special = _mm_movemask_epi8(_mm_cmplt_epi8(bytes, space)))
+            return p + __builtin_ctz(unsigned(special));
+        p += 16;
+    }
+#endif
+    while (p < limit && static_cast<unsigned char>(*p) - 0x20u < 0x60u)
+        ++p;
+    return p;
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("avx2"))) const char* findSpecialAvx2(const char* p, const char* limit) {
+    const __m256i space = _mm256_set1_epi8(0x20);
+    while (limit - p >= 32) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        if (const int special = _mm256_movemask_epi8(_mm256_cmpgt_epi8(space, bytes)))
+            return p + __builtin_ctz(unsigned(special));
+        p += 32;
+    }
+    return findSpecialPortable(p, limit);
+}
+
+using FindSpecial = const char* (*)(const char*, const char*);
+const FindSpecial findSpecial = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? findSpecialAvx2 : findSpecialPortable;
+}();
+#else
+const char* findSpecial(const char* p, const char* limit) {
+    return findSpecialPortable(p, limit);
+}
+#endif
+
+// The texts of the slot being filled, in buffers kept from slot to slot;
+// each goes into its slot when the slot's key line is read (or at the end).
+class TextBuffer {
+public:
+    qsizetype size() const { return size_; }
+    bool isEmpty() const { return size_ == 0; }
+    void clear() { size_ = 0; }
+    QByteArray bytes() const { return QByteArray(data_.get(), size_); }
+
+    // Joins n bytes, or makes them the text when it is empty, within
+    // MaxTextBytes. Returns whether anything was dropped.
+    bool join(const char* bytes, qsizetype n) {
+        const bool breakFirst = size_ > 0;
+        const qsizetype wanted = n + breakFirst;
+        const qsizetype taken = std::min(wanted, MaxTextBytes - size_);
+        if (taken <= 0)
+            return wanted > 0;
+        if (size_ + taken > capacity_)
+            grow(size_ + taken);
+        char* out = data_.get() + size_;
+        if (breakFirst)
+            *out++ = '\r';
+        std::memcpy(out, bytes, std::size_t(taken - breakFirst));
+        size_ += taken;
+        return taken < wanted;
+    }
+
+private:
+    void grow(qsizetype needed) {
+        const qsizetype capacity =
+            std::min(MaxTextBytes, std::max({needed, 2 * capacity_, qsizetype(256)}));
+        std::unique_ptr<char[]> data(new char[std::size_t(capacity)]);
+        if (size_ > 0)
+            std::memcpy(data.get(), data_.get(), std::size_t(size_));
+        data_ = std::move(data);
+        capacity_ = capacity;
+    }
+
+    std::unique_ptr<char[]> data_;
+    qsizetype size_ = 0;
+    qsizetype capacity_ = 0;
+};
 
 } // namespace
 
@@ -28,10 +112,11 @@ constexpr qsizetype Block = 16;
 // after the fortieth key line, looking for anything more than blank lines;
 // done. A line is classified as soon as its first two characters are known,
 // which fixes how much of it can be stored, so no buffer grows past that.
+// A whole line of plain bytes within one piece is stored straight from the
+// piece; every other line goes byte by byte through the line buffer.
 class ExamReader::Machine {
 public:
-    explicit Machine(ReadObserver* observer)
-        : observer_(observer), line_(new char[LineCap + Block]) {}
+    explicit Machine(ReadObserver* observer) : observer_(observer), line_(new char[LineCap]) {}
 
     bool feed(const char* p, const char* end);
     ReadResult finish(bool readError);
@@ -39,16 +124,14 @@ public:
 private:
     enum class Mode { Collect, Skip, SeekMore, Done };
 
+    const char* plainLine(const char* p, const char* end);
     const char* collect(const char* p, const char* end);
     const char* skip(const char* p, const char* end);
     const char* seekMore(const char* p, const char* end);
-    void classify();
-    void endLine(bool byLineFeed);
-    bool store(QByteArray& text, const char* bytes, qsizetype n);
+    void classify(const char* line);
+    void endLine(const char* line, qsizetype length, bool byLineFeed);
+    void endSlot();
     ReadSlot& slot() { return result_.questions[slot_]; }
-    QByteArray& partText() {
-        return part_ == QuestionPart ? slot().question : slot().answers[part_];
-    }
 
     ReadObserver* observer_;
     ReadResult result_;
@@ -56,9 +139,11 @@ private:
     int slot_ = 1;
     int part_ = QuestionPart;
     qint64 lineNumber_ = 1;
+    std::array<TextBuffer, MaxAnswers + 1> texts_; // by part
 
     // The current line.
     std::unique_ptr<char[]> line_;
+    bool started_ = false; // some of its bytes went the byte-by-byte way
     qsizetype length_ = 0; // bytes kept in line_
     qsizetype room_ = 2;   // bytes that may be kept; 2 until classified
     bool classified_ = false;
@@ -88,35 +173,46 @@ bool ExamReader::Machine::feed(const char* p, const char* end) {
     return mode_ != Mode::Done;
 }
 
+// A line that ends within [p, end) and holds nothing but leading spaces,
+// plain bytes and a carriage return before its line feed is stored as it
+// stands. Returns where the next line begins, or nullptr for any other line.
+const char* ExamReader::Machine::plainLine(const char* p, const char* end) {
+    while (p < end && *p == ' ')
+        ++p;
+    const char* stop = findSpecial(p, end);
+    const char* lf = stop;
+    if (lf < end && *lf == '\r')
+        ++lf;
+    if (lf == end || *lf != '\n')
+        return nullptr;
+    if (stop - p >= 2)
+        classify(p);
+    endLine(p, stop - p, true);
+    return lf + 1;
+}
+
 const char* ExamReader::Machine::collect(const char* p, const char* end) {
+    if (!started_) {
+        if (const char* next = plainLine(p, end))
+            return next;
+        started_ = true;
+    }
     char* const line = line_.get();
+    qsizetype length = length_;
     while (p < end) {
-        // Fast path: a classified line, copied a block at a time as long as no
-        // byte in the block is below a space or above 127.
-        while (classified_ && end - p >= Block && room_ - length_ >= Block) {
-#if defined(__SSE2__)
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(line + length_), bytes);
-            const unsigned special =
-                unsigned(_mm_movemask_epi8(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20))));
-            const qsizetype plain = special ? qsizetype(__builtin_ctz(special)) : Block;
-#else
-            std::memcpy(line + length_, p, Block);
-            qsizetype plain = 0;
-            while (plain < Block && static_cast<unsigned char>(p[plain]) - 0x20u < 0x60u)
-                ++plain;
-#endif
-            length_ += plain;
-            p += plain;
-            if (plain < Block)
+        if (classified_) {
+            // Copy the run of plain bytes that still fits.
+            const char* limit = end - p > room_ - length ? p + (room_ - length) : end;
+            const char* stop = findSpecial(p, limit);
+            std::memcpy(line + length, p, std::size_t(stop - p));
+            length += stop - p;
+            p = stop;
+            if (p == end)
                 break;
         }
-        if (p == end)
-            break;
-
         const auto b = static_cast<unsigned char>(*p++);
         if (b == '\n') {
-            endLine(true);
+            endLine(line, length, true);
             return p;
         }
         if (b == '\r')
@@ -125,17 +221,18 @@ const char* ExamReader::Machine::collect(const char* p, const char* end) {
             droppedZero_ = true;
             continue;
         }
-        if (b == ' ' && length_ == 0)
+        if (b == ' ' && length == 0)
             continue;
-        if (length_ == room_) {
+        if (length == room_) {
             truncated_ = true;
             mode_ = Mode::Skip;
-            return p;
+            break;
         }
-        line[length_++] = static_cast<char>(AccentFold[b]);
-        if (length_ == 2)
-            classify();
+        line[length++] = static_cast<char>(AccentFold[b]);
+        if (length == 2)
+            classify(line);
     }
+    length_ = length;
     return p;
 }
 
@@ -146,7 +243,7 @@ const char* ExamReader::Machine::skip(const char* p, const char* end) {
         droppedZero_ = std::memchr(p, 0, std::size_t(stop - p)) != nullptr;
     if (!lf)
         return end;
-    endLine(true);
+    endLine(line_.get(), length_, true);
     return lf + 1;
 }
 
@@ -168,9 +265,8 @@ const char* ExamReader::Machine::seekMore(const char* p, const char* end) {
 
 // The line's first two characters are known: decide its kind, and with it
 // how much of the line can still be stored.
-void ExamReader::Machine::classify() {
+void ExamReader::Machine::classify(const char* line) {
     classified_ = true;
-    const char* line = line_.get();
     if (part_ < MaxAnswers && UpperAscii(line[0]) == char('A' + part_) && line[1] == '.') {
         kind_ = LineKind::AnswerStart;
         room_ = LineCap;
@@ -179,7 +275,7 @@ void ExamReader::Machine::classify() {
         room_ = 2;
     } else {
         kind_ = LineKind::Text;
-        const QByteArray& text = partText();
+        const TextBuffer& text = texts_[std::size_t(part_)];
         if (text.isEmpty())
             room_ = part_ == QuestionPart ? MaxTextBytes : LineCap;
         else
@@ -187,24 +283,8 @@ void ExamReader::Machine::classify() {
     }
 }
 
-// Joins n bytes to text, or makes them the text when it is empty, within
-// MaxTextBytes. Returns whether anything was dropped.
-bool ExamReader::Machine::store(QByteArray& text, const char* bytes, qsizetype n) {
-    qsizetype room = MaxTextBytes - text.size();
-    if (!text.isEmpty()) {
-        if (room == 0)
-            return true;
-        text.append('\r');
-        --room;
-    }
-    const qsizetype taken = std::min(n, room);
-    text.append(bytes, taken);
-    return taken < n;
-}
-
-void ExamReader::Machine::endLine(bool byLineFeed) {
+void ExamReader::Machine::endLine(const char* line, qsizetype length, bool byLineFeed) {
     const LineKind kind = classified_ ? kind_ : LineKind::Text;
-    const char* line = line_.get();
     bool shortened = false;
     if (kind == LineKind::Key) {
         slot().correctLetter = UpperAscii(line[1]);
@@ -213,17 +293,17 @@ void ExamReader::Machine::endLine(bool byLineFeed) {
     } else {
         if (kind == LineKind::AnswerStart)
             ++part_;
-        QByteArray& text = partText();
+        TextBuffer& text = texts_[std::size_t(part_)];
         if (part_ != QuestionPart && text.isEmpty()) {
             // An answer's first line loses its first three characters (the
             // letter, the full stop and the space of "A. ").
-            if (length_ > 3)
-                shortened = store(text, line + 3, length_ - 3);
+            if (length > 3)
+                shortened = text.join(line + 3, length - 3);
         } else {
-            shortened = store(text, line, length_);
+            shortened = text.join(line, length);
         }
-        shortened = shortened || truncated_;
-        result_.shortened = result_.shortened || shortened;
+        if (truncated_ || shortened)
+            shortened = result_.shortened = true;
         if (part_ != QuestionPart && slot().answerCount < part_)
             slot().answerCount = quint8(part_);
     }
@@ -234,16 +314,19 @@ void ExamReader::Machine::endLine(bool byLineFeed) {
         info.kind = kind;
         info.slot = slot_;
         info.part = part_;
-        info.text = QByteArrayView(line, length_);
+        info.text = QByteArrayView(line, length);
         info.complete = !truncated_;
         info.droppedZero = droppedZero_;
         info.shortened = shortened;
         info.endedByLineFeed = byLineFeed;
-        info.state = &slot();
+        info.partEmpty = texts_[std::size_t(part_)].isEmpty();
+        info.answerCount = slot().answerCount;
+        info.keyLetter = kind == LineKind::Key ? slot().correctLetter : char(0);
         observer_->line(info);
     }
 
     ++lineNumber_;
+    started_ = false;
     length_ = 0;
     room_ = 2;
     classified_ = false;
@@ -251,15 +334,29 @@ void ExamReader::Machine::endLine(bool byLineFeed) {
     droppedZero_ = false;
     mode_ = Mode::Collect;
     if (kind == LineKind::Key) {
+        endSlot();
         part_ = QuestionPart;
         if (++slot_ > SlotCount)
             mode_ = Mode::SeekMore;
     }
 }
 
+// The texts read for the slot being filled go into it.
+void ExamReader::Machine::endSlot() {
+    ReadSlot& s = slot();
+    s.question = texts_[QuestionPart].bytes();
+    for (int n = 1; n <= MaxAnswers; ++n)
+        s.answers[std::size_t(n)] = texts_[std::size_t(n)].bytes();
+    for (TextBuffer& text : texts_)
+        text.clear();
+}
+
 ReadResult ExamReader::Machine::finish(bool readError) {
-    if (mode_ == Mode::Collect || mode_ == Mode::Skip)
-        endLine(false);
+    if (mode_ == Mode::Collect || mode_ == Mode::Skip) {
+        endLine(line_.get(), length_, false);
+        if (slot_ <= SlotCount)
+            endSlot();
+    }
     mode_ = Mode::Done;
     result_.readError = readError;
     return std::move(result_);

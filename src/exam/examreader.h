@@ -49,7 +49,9 @@ struct ReadLine {
     bool droppedZero = false;    // a byte 0 was dropped from it
     bool shortened = false;      // storing it dropped bytes beyond MaxTextBytes
     bool endedByLineFeed = true; // false for the last line of the file
-    const ReadSlot* state = nullptr; // the slot after the line was stored
+    bool partEmpty = true;       // the part's text is still empty after the line
+    quint8 answerCount = 0;      // the slot's answer count after the line
+    char keyLetter = 0;          // for a key line: the key letter stored
 };
 
 // Told of every step of a read, for tools that explain what the reader did.
