@@ -20,7 +20,8 @@ namespace tentor {
 // form feed starts a new page.
 class PrinterChannel : public PrintChannel {
 public:
-    // Prints on printer, which must outlive the channel.
+    // Prints on printer, which must outlive the channel (say a PDF printer).
+    // open() sets its margins to the least the printer allows.
     explicit PrinterChannel(QPrinter& printer);
     // Prints on printer and owns it.
     explicit PrinterChannel(std::unique_ptr<QPrinter> printer);
