@@ -101,6 +101,7 @@ void ModeCommandsTest::moves_data() {
     QTest::newRow("8 Klaar in review")
         << "quiz t7 klaar klaar"
         << QString(idle).replace("progress=0 active=-1", "progress=7 active=1") << none;
+    QTest::newRow("Klaar in idle does nothing") << "klaar" << idle << none;
     QTest::newRow("browse after a faultless quiz brings the panel back")
         << "quiz right klaar browse klaar" << QString(idle).replace("-1", "1") << congratulated;
     QTest::newRow("quiz after a review: result and Volgende gone, gauge empty")
