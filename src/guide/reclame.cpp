@@ -70,8 +70,7 @@ std::optional<BitmapLayout> checkBitmapHeader(QByteArrayView head, qint64 fileSi
         return std::nullopt;
     }
 
-    if (planes != 1 || width < 1 || height == 0 || width > 0x7fff || height > 0x7fff ||
-        height < -0x7fff)
+    if (planes != 1 || width < 1 || height == 0)
         return std::nullopt;
     switch (compression) {
     case Rgb:
@@ -106,17 +105,18 @@ std::optional<BitmapLayout> checkBitmapHeader(QByteArrayView head, qint64 fileSi
 
     // The picture as it will be held in memory: one byte per pixel up to
     // 8 bits (a bit for monochrome), four bytes above, rows of whole words.
+    // The row alone is checked first, so that the product cannot overflow.
     const qint64 memoryRow = bits == 1   ? (width + 31) / 32 * 4
                              : bits <= 8 ? (width + 3) / 4 * 4
                                          : width * 4;
-    if (memoryRow * rows > MaxBitmapBytes)
+    if (memoryRow > MaxBitmapBytes || memoryRow * rows > MaxBitmapBytes)
         return std::nullopt;
 
     qint64 pixelBytes = 0;
     if (compression == Rle8 || compression == Rle4) {
         pixelBytes = dataSize ? qint64(dataSize) : fileSize - pixelStart;
     } else {
-        const qint64 fileRow = (width * bits + 31) / 32 * 4;
+        const qint64 fileRow = (width * bits + 31) / 32 * 4; // never above memoryRow
         pixelBytes = fileRow * rows;
     }
     if (pixelBytes > MaxBitmapBytes || pixelBytes > fileSize - pixelStart)

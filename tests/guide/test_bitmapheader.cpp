@@ -34,7 +34,9 @@ void TestBitmapHeader::check_data() {
     QTest::addColumn<BmpHeader>("header");
     QTest::addColumn<qint64>("extra"); // bytes after the pixel start, beyond the rows
     QTest::addColumn<bool>("trusted");
-    QTest::addColumn<qint64>("pixelBytes"); // -1: rows x row bytes
+    // The bytes of pixel data the file holds and a trusted header claims;
+    // -1: rows x row bytes.
+    QTest::addColumn<qint64>("pixelBytes");
 
     auto row = [](const char* name, BmpHeader h, qint64 extra, bool trusted, qint64 px = -1) {
         QTest::newRow(name) << h << extra << trusted << px;
@@ -72,6 +74,10 @@ void TestBitmapHeader::check_data() {
     // The file does hold it, but it is more than 64 MiB.
     row("over 64 MiB of pixels", make(4200, 4096, 32), 0, false);
     row("just under 64 MiB of pixels", make(4096, 4095, 32), 0, true);
+    row("one very long row", make(40000, 1, 24), 0, true);
+    row("widest header there is", make(0x7fffffff, 1, 32), 16, false, 0);
+    row("tallest header there is", make(1, -0x7fffffff - 1, 32), 16, false, 0);
+    row("widest and tallest", make(0x7fffffff, 0x7fffffff, 32), 16, false, 0);
     // Small in the file, too large once decoded at four bytes a pixel.
     row("over 64 MiB decoded", make(4200, 4096, 16), 0, false);
 
@@ -106,16 +112,18 @@ void TestBitmapHeader::check() {
     QFETCH(bool, trusted);
     QFETCH(qint64, pixelBytes);
     const qint64 rows = header.height < 0 ? -qint64(header.height) : header.height;
-    const qint64 rowsBytes = bmpRowBytes(header) * rows;
+    // Rows given: the file holds them all, plus extra (which may be negative).
+    const bool rowsGiven = pixelBytes < 0;
+    const qint64 claimed = rowsGiven ? bmpRowBytes(header) * rows : pixelBytes;
     const qint64 start = bmpPixelStart(header);
-    const qint64 fileSize = start + (pixelBytes >= 0 ? 0 : rowsBytes) + extra;
+    const qint64 fileSize = start + (rowsGiven ? claimed : 0) + extra;
     const QByteArray head = bmpHeaderBytes(header);
     QVERIFY(head.size() <= fileSize);
 
     const std::optional<BitmapLayout> layout = checkBitmapHeader(head, fileSize);
     QCOMPARE(layout.has_value(), trusted);
     if (trusted) {
-        QCOMPARE(layout->bytes, start + (pixelBytes >= 0 ? pixelBytes : rowsBytes));
+        QCOMPARE(layout->bytes, start + claimed);
         QCOMPARE(layout->width, header.width);
         QCOMPARE(qint64(layout->height), rows);
         QCOMPARE(layout->runLength, header.compression == 1 || header.compression == 2);
