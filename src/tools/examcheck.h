@@ -1,0 +1,36 @@
+#pragma once
+
+#include "exam/examreader.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+class QIODevice;
+
+namespace tentor {
+
+// A spot in an exam file that an author should look at.
+struct CheckWarning {
+    qint64 line = 0;
+    QString message;
+};
+
+struct CheckReport {
+    ReadResult result;
+    QList<CheckWarning> warnings; // by line
+};
+
+// Reads an exam as the program does and explains what it found suspicious,
+// from what the reader itself reports line by line.
+CheckReport checkExam(QIODevice& source);
+
+// "A 8, B 9, C 8, D 7, E 8": how often each key letter is used by the loaded
+// questions; A to E always, other letters after them.
+QString keyCounts(const ReadResult& result);
+
+// {"file", "slots", "more", "shortened", "warnings"}; texts decoded as the
+// program shows them.
+QJsonObject reportJson(const QString& path, const CheckReport& report);
+
+} // namespace tentor

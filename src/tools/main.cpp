@@ -1,0 +1,13 @@
+// tentor-check: checks exam files for authors, as the program reads them.
+
+#include "tools/checkcommand.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return tentor::runCheck(app.arguments().mid(1), out, err);
+}
