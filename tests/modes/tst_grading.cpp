@@ -42,6 +42,7 @@ private slots:
     void reviewPicture();
     void twoCheckedGradeTheHigherLetter();
     void hiddenButtonIsNoAnswer();
+    void answersAreReadBeforeAnyIsMarked();
     void volgendeStepsThroughWrongQuestions();
     void secondQuizStartsClean();
     void browseAfterReviewShowsKeysWithoutColours();
@@ -202,6 +203,30 @@ void GradingTest::hiddenButtonIsNoAnswer() {
     QCOMPARE(h.slot(1)->GivenLetter, '?');
     QCOMPARE(h.colours(1), QStringLiteral("RR..."));
     QCOMPARE(h.checks(1), QStringLiteral("00100"));
+}
+
+// Checking a key during the marking re-checks the key of the page that was
+// shown when the quiz ended (question 3 here) before that page is marked; its
+// given answer must have been read already, and the end state is unchanged.
+void GradingTest::answersAreReadBeforeAnyIsMarked() {
+    Harness h({{3, 'A'}, {3, 'B'}, {3, 'C'}});
+    startQuiz(h);
+    h.answer(1, 2);
+    h.answer(2, 2);
+    h.pickTab(3);
+    h.answer(3, 1);
+    klaar(h);
+    QCOMPARE(h.slot(1)->GivenLetter, 'B');
+    QCOMPARE(h.slot(2)->GivenLetter, 'B');
+    QCOMPARE(h.slot(3)->GivenLetter, 'A');
+    QCOMPARE(h.form.Memo1->toPlainText(), QStringLiteral("Geslaagd met 2 fouten"));
+    QCOMPARE(h.form.ActiveQuestion(), 1);
+    QCOMPARE(h.checks(1), QStringLiteral("10000"));
+    QCOMPARE(h.colours(1), QStringLiteral(".R..."));
+    QCOMPARE(h.checks(2), QStringLiteral("01000"));
+    QCOMPARE(h.colours(2), QStringLiteral(".G..."));
+    QCOMPARE(h.checks(3), QStringLiteral("00100"));
+    QCOMPARE(h.colours(3), QStringLiteral("R...."));
 }
 
 void GradingTest::volgendeStepsThroughWrongQuestions() {
