@@ -10,11 +10,17 @@ namespace tentor {
 
 // The guide: made on first use, centred once, then only shown and hidden.
 // It is a child of the main window so that it closes with it and never keeps
-// the program running on its own.
+// the program running on its own. Its frame is taken to be like the main
+// window's, which is on screen already.
 void TTentorForm::Help2Click() {
     if (!HelpForm) {
         HelpForm = new THelpForm(this);
-        HelpForm->centreOn(screen() ? screen() : QGuiApplication::primaryScreen());
+        const QRect outer = frameGeometry();
+        const QRect inner = geometry();
+        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                             outer.right() - inner.right(), outer.bottom() - inner.bottom());
+        HelpForm->centreOn(screen() ? screen() : QGuiApplication::primaryScreen(),
+                           isVisible() ? frame : QMargins());
     }
     HelpForm->show();
     HelpForm->raise();

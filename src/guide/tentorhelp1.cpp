@@ -111,12 +111,12 @@ void THelpForm::Button1Click() {
     close();
 }
 
-void THelpForm::centreOn(const QScreen* screen) {
+void THelpForm::centreOn(const QScreen* screen, const QMargins& frame) {
     if (!screen)
         return;
-    QRect area(QPoint(0, 0), size());
-    area.moveCenter(screen->availableGeometry().center());
-    setGeometry(area);
+    QRect outer(QPoint(0, 0), size().grownBy(frame));
+    outer.moveCenter(screen->availableGeometry().center());
+    setGeometry(outer.marginsRemoved(frame));
 }
 
 } // namespace tentor

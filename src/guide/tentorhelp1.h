@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QWidget>
 
 class QLabel;
@@ -25,8 +26,10 @@ public:
 
     void Button1Click();
 
-    // Puts the window in the middle of screen's available area.
-    void centreOn(const QScreen* screen);
+    // Puts the window, with a frame of the given margins around it, in the
+    // middle of screen's available area. The window system draws the frame
+    // only once the window is shown, so the caller estimates it.
+    void centreOn(const QScreen* screen, const QMargins& frame = {});
 };
 
 } // namespace tentor
