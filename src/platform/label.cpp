@@ -2,22 +2,11 @@
 
 #include "exam/texthelpers.h"
 
+#include <QEvent>
 #include <QFontMetrics>
+#include <QPainter>
 
 namespace tentor {
-
-namespace {
-
-// Exam text for display: a carriage return breaks the line.
-QString displayText(const QByteArray& caption) {
-    QString text = fromAnsi(caption);
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
-}
-
-constexpr int Unbounded = 1 << 24;
-
-} // namespace
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
@@ -25,14 +14,20 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent) {
     setTextInteractionFlags(Qt::NoTextInteraction);
 }
 
+// A carriage return of the caption is a line break ("\n") of the text.
 void TLabel::setCaption(const QByteArray& caption) {
     caption_ = caption;
-    setText(displayText(caption));
+    QString text = fromAnsi(caption);
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    setText(text);
+    lines_.setText(text);
+    update();
 }
 
 void TLabel::setWordWrap(bool on) {
     wordWrap_ = on;
     QLabel::setWordWrap(on);
+    update();
 }
 
 void TLabel::setAutoSize(bool on) {
@@ -54,18 +49,30 @@ void TLabel::setHeight(int height) {
     resize(width(), qMax(0, height));
 }
 
-// The caption broken at word boundaries to the current width (or on one line
-// without word wrap), carriage returns breaking lines and tabs expanded. An
-// empty caption measures as one blank. A word wider than the label is not
-// broken, so the label grows to it; Left and Top stay.
+void TLabel::breakLines() {
+    lines_.setFont(font());
+    lines_.breakLines(width(), wordWrap_);
+}
+
+// The height of all lines at the current width, and the width of the widest
+// line when that is wider; Left and Top stay.
 void TLabel::measure() {
-    const QString shown = text().isEmpty() ? QStringLiteral(" ") : text();
-    int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs;
-    if (wordWrap_)
-        flags |= Qt::TextWordWrap;
-    const int boxWidth = wordWrap_ ? width() : Unbounded;
-    const QRect r = fontMetrics().boundingRect(QRect(0, 0, boxWidth, Unbounded), flags, shown);
-    resize(wordWrap_ ? qMax(width(), r.width()) : r.width(), r.height());
+    breakLines();
+    const int widest = lines_.widestLine();
+    resize(wordWrap_ ? qMax(width(), widest) : widest, lines_.height());
+}
+
+void TLabel::paintEvent(QPaintEvent*) {
+    breakLines();
+    QPainter painter(this);
+    painter.setPen(palette().color(foregroundRole()));
+    lines_.draw(painter);
+}
+
+void TLabel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange)
+        lines_.setFont(font());
+    QLabel::changeEvent(event);
 }
 
 } // namespace tentor

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QLabel>
 
+#include "wrappedtext.h"
+
 namespace tentor {
 
 // A label whose caption is 8-bit exam text, always shown as plain text ("&"
@@ -10,6 +12,8 @@ namespace tentor {
 // auto-size on measures the caption wrapped to the current width: a carriage
 // return breaks a line, tabs expand, a word wider than the label is not broken
 // (the label grows to it), an empty caption measures one line.
+// Measuring and painting use the same lines (WrappedText), so they always
+// agree, and measuring for a new width costs little.
 class TLabel : public QLabel {
     Q_OBJECT
 public:
@@ -30,12 +34,19 @@ public:
     void setWidth(int width);
     void setHeight(int height);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
     void measure();
+    void breakLines();
 
     QByteArray caption_;
     bool wordWrap_ = false;
     bool autoSize_ = true;
+
+    WrappedText lines_;
 };
 
 } // namespace tentor

@@ -115,7 +115,8 @@ void TestLabel::tabsExpand() {
     const QFontMetrics fm(bookFont());
     label.setCaption("a\tb");
     measure(label);
-    QVERIFY(label.width() > fm.horizontalAdvance(QStringLiteral("a    b")));
+    QVERIFY2(label.width() > fm.horizontalAdvance(QStringLiteral("a    b")),
+             qPrintable(QString::number(label.width())));
     QCOMPARE(label.height(), linesHigh(1));
 }
 

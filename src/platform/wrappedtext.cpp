@@ -1,0 +1,138 @@
+#include "wrappedtext.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace tentor {
+
+void WrappedText::setText(const QString& text) {
+    if (text == text_ && prepared_)
+        return;
+    text_ = text;
+    prepared_ = false;
+    broken_ = false;
+}
+
+void WrappedText::setFont(const QFont& font) {
+    if (font == font_ && prepared_)
+        return;
+    font_ = font;
+    prepared_ = false;
+    broken_ = false;
+}
+
+// Cuts the text into words, runs of blanks, tabs and line breaks, each word
+// and run measured in the font.
+void WrappedText::prepare() {
+    if (prepared_)
+        return;
+    const QFontMetricsF fm(font_);
+    tabDistance_ = 8 * fm.averageCharWidth();
+    ascent_ = fm.ascent();
+    lineHeight_ = int(std::ceil(fm.ascent() + fm.descent()));
+    tokens_.clear();
+    const auto kindOf = [](QChar c) {
+        if (c == QLatin1Char('\n'))
+            return Kind::Break;
+        if (c == QLatin1Char('\t'))
+            return Kind::Tab;
+        if (c == QLatin1Char(' '))
+            return Kind::Space;
+        return Kind::Word;
+    };
+    qsizetype i = 0;
+    while (i < text_.size()) {
+        const Kind kind = kindOf(text_.at(i));
+        qsizetype end = i + 1;
+        if (kind == Kind::Word || kind == Kind::Space)
+            while (end < text_.size() && kindOf(text_.at(end)) == kind)
+                ++end;
+        const QString piece = text_.mid(i, end - i);
+        const qreal width =
+            kind == Kind::Word || kind == Kind::Space ? fm.horizontalAdvance(piece) : 0;
+        tokens_.append({kind, piece, width});
+        i = end;
+    }
+    prepared_ = true;
+}
+
+qreal WrappedText::tabStop(qreal x) const {
+    if (tabDistance_ <= 0)
+        return x;
+    return (std::floor(x / tabDistance_) + 1) * tabDistance_;
+}
+
+void WrappedText::breakLines(int width, bool wrap) {
+    prepare();
+    if (broken_ && brokenWrap_ == wrap && (!wrap || brokenWidth_ == width))
+        return;
+    lines_.clear();
+    Line line;
+    qreal x = 0;
+    bool hasWord = false;
+    QList<const Token*> blanks; // blanks and tabs after the last word, not placed yet
+    const auto finish = [&] {
+        lines_.append(line);
+        line = Line();
+        x = 0;
+        hasWord = false;
+        blanks.clear();
+    };
+    for (const Token& token : tokens_) {
+        if (token.kind == Kind::Break) {
+            finish();
+            continue;
+        }
+        if (token.kind != Kind::Word) {
+            blanks.append(&token);
+            continue;
+        }
+        qreal start = x;
+        bool newRun = false;
+        QString gap;
+        for (const Token* blank : blanks) {
+            newRun = newRun || blank->kind == Kind::Tab;
+            start = blank->kind == Kind::Tab ? tabStop(start) : start + blank->width;
+            gap += blank->text;
+        }
+        if (wrap && hasWord && start + token.width > width) {
+            finish(); // the blanks at the break go with it
+            start = 0;
+            newRun = true;
+        }
+        // Words with only spaces between them are drawn as one run.
+        if (!newRun && !line.runs.isEmpty())
+            line.runs.last().text += gap + token.text;
+        else
+            line.runs.append({start, token.text});
+        x = start + token.width;
+        line.width = x;
+        hasWord = true;
+        blanks.clear();
+    }
+    lines_.append(line);
+    broken_ = true;
+    brokenWrap_ = wrap;
+    brokenWidth_ = width;
+}
+
+int WrappedText::widestLine() const {
+    qreal widest = 0;
+    for (const Line& line : lines_)
+        widest = qMax(widest, line.width);
+    return int(std::ceil(widest));
+}
+
+void WrappedText::draw(QPainter& painter) const {
+    painter.setFont(font_);
+    qreal top = 0;
+    for (const Line& line : lines_) {
+        for (const Run& run : line.runs)
+            painter.drawText(QPointF(run.x, top + ascent_), run.text);
+        top += lineHeight_;
+    }
+}
+
+} // namespace tentor
