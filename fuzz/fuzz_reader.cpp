@@ -1,0 +1,66 @@
+// Fuzzes the exam reader: any bytes, split into pieces the input chooses, must
+// read exactly as the slow literal model reads them, through the device path
+// too, and the checker must take them without fault.
+
+#include "naivereader.h"
+
+#include "exam/examreader.h"
+#include "tools/examcheck.h"
+
+#include <QBuffer>
+
+#include <cstdint>
+#include <cstdlib>
+
+using namespace tentor;
+
+namespace {
+
+void require(bool ok) {
+    if (!ok)
+        std::abort();
+}
+
+bool sameSlots(const ReadResult& a, const ReadResult& b) {
+    if (a.loadedCount != b.loadedCount || a.more != b.more || a.shortened != b.shortened)
+        return false;
+    for (int i = 1; i <= SlotCount; ++i) {
+        const ReadSlot& x = a.questions[i];
+        const ReadSlot& y = b.questions[i];
+        if (x.loaded != y.loaded || x.correctLetter != y.correctLetter ||
+            x.answerCount != y.answerCount || x.question != y.question)
+            return false;
+        for (int n = 1; n <= MaxAnswers; ++n)
+            if (x.answers[n] != y.answers[n])
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0)
+        return 0;
+    // The first byte picks the piece size; the rest is the file.
+    const qsizetype piece = 1 + data[0] % 64;
+    const QByteArray file(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
+
+    ExamReader reader;
+    for (qsizetype at = 0;
+         at < file.size() &&
+         reader.feed(QByteArrayView(file).sliced(at, std::min(piece, file.size() - at)));
+         at += piece) {
+    }
+    const ReadResult pieces = reader.finish();
+    require(sameSlots(pieces, testing::naiveRead(file)));
+
+    QBuffer buffer;
+    buffer.setData(file);
+    buffer.open(QIODevice::ReadOnly);
+    const CheckReport report = checkExam(buffer);
+    require(sameSlots(report.result, pieces) && !report.result.readError);
+    for (const CheckWarning& w : report.warnings)
+        require(w.line >= 1 && !w.message.isEmpty());
+    return 0;
+}
