@@ -18,7 +18,7 @@ constexpr char UpperAscii(char c) {
 // n in decimal digits, "-" before a negative number.
 QByteArray IntToText(qint32 n);
 
-// The number of bytes before the first byte 0.
+// The number of bytes before the first byte 0 (0 for a null pointer).
 qint32 TextLength(const char* p);
 
 // The file name of a path, without its folders: everything after the last "/"
