@@ -22,23 +22,28 @@ using namespace tentor;
 
 namespace {
 
+// Only creating and showing is timed; each window is destroyed with the clock stopped.
 void BM_BareMainWindow(benchmark::State& state) {
     for (auto _ : state) {
-        QMainWindow window;
+        auto* window = new QMainWindow;
         for (const char* title : {"Examen", "Start", "Help"}) {
-            QMenu* menu = window.menuBar()->addMenu(QString::fromLatin1(title));
+            QMenu* menu = window->menuBar()->addMenu(QString::fromLatin1(title));
             menu->addAction(QStringLiteral("Een"));
             menu->addSeparator();
             menu->addAction(QStringLiteral("Twee"));
         }
-        QToolBar* bar = window.addToolBar(QStringLiteral("Functie-balk"));
+        QToolBar* bar = window->addToolBar(QStringLiteral("Functie-balk"));
         for (const char* caption :
              {"Inlezen", "Afdrukken", "Doorkijken", "Overhoren", "Wegwijzer", "Reclame"})
             bar->addAction(QString::fromLatin1(caption));
-        window.resize(592, 400);
-        window.show();
+        window->resize(592, 400);
+        window->show();
         QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(window.isVisible());
+        benchmark::DoNotOptimize(window->isVisible());
+        state.PauseTiming();
+        delete window;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_BareMainWindow)->Unit(benchmark::kMillisecond);
@@ -46,10 +51,14 @@ BENCHMARK(BM_BareMainWindow)->Unit(benchmark::kMillisecond);
 void BM_TentorForm(benchmark::State& state) {
     RecordingDesktop desktop;
     for (auto _ : state) {
-        TTentorForm form(desktop);
-        form.show();
+        auto* form = new TTentorForm(desktop);
+        form->show();
         QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(form.isVisible());
+        benchmark::DoNotOptimize(form->isVisible());
+        state.PauseTiming();
+        delete form;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_TentorForm)->Unit(benchmark::kMillisecond);

@@ -93,7 +93,11 @@ void TPageControl::updateTab(TTabSheet* page) {
         return;
     tab->setText(page->caption());
     tab->setHidden(!page->tabVisible());
-    relayout();
+    // While hidden, the rows are counted once the control shows again.
+    if (isVisible())
+        relayout();
+    else
+        relayoutPending_ = true;
 }
 
 void TPageControl::checkTab(TTabSheet* page) {
@@ -141,6 +145,8 @@ void TPageControl::stepByKeyboard(int direction) {
 }
 
 bool TPageControl::event(QEvent* event) {
+    if (event->type() == QEvent::Show && relayoutPending_)
+        relayout();
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() & Qt::ControlModifier) {
@@ -166,6 +172,7 @@ void TPageControl::resizeEvent(QResizeEvent* event) {
 // The strip is as high as its rows of tabs at the control's width; the pages
 // fill the rest inside the stack's border.
 void TPageControl::relayout() {
+    relayoutPending_ = false;
     const int w = width();
     const int stripHeight = flow_->heightForWidth(w);
     strip_->setGeometry(0, 0, w, stripHeight);

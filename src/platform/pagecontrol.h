@@ -82,7 +82,8 @@ private:
     bool multiLine_ = false;
     QWidget* strip_ = nullptr;
     FlowLayout* flow_ = nullptr;
-    QWidget* blank_ = nullptr; // shown while no page is active
+    QWidget* blank_ = nullptr;     // shown while no page is active
+    bool relayoutPending_ = false; // tabs changed while hidden
     QButtonGroup* tabs_ = nullptr;
     QStackedWidget* stack_ = nullptr;
 };

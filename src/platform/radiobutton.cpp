@@ -1,8 +1,6 @@
 #include "radiobutton.h"
 
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFrame>
 
 namespace tentor {
 
@@ -10,10 +8,12 @@ TRadioButton::TRadioButton(const QString& caption, QWidget* parent)
     : QRadioButton(caption, parent) {
     // Qt reports both checking by the user and from code as toggled(true);
     // unchecking (toggled(false)) and a click on the checked button run nothing.
-    connect(this, &QAbstractButton::toggled, this, [this](bool on) {
-        if (on)
-            emit onClick();
-    });
+    connect(this, &QAbstractButton::toggled, this, &TRadioButton::toggledOn);
+}
+
+void TRadioButton::toggledOn(bool on) {
+    if (on)
+        emit onClick();
 }
 
 void TRadioButton::setChecked(bool checked) {

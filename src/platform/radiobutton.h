@@ -29,6 +29,8 @@ signals:
     void onClick();
 
 private:
+    void toggledOn(bool on);
+
     TColor color_ = clBtnFace;
 };
 

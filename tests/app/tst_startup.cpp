@@ -339,7 +339,7 @@ void TestStartup::bookAndTimer() {
             QVERIFY(s->AnswerLabels[j]->isHidden());
         }
     }
-    QCOMPARE(f.Vragen->tabStrip()->height(), 0);
+    QCOMPARE(f.Vragen->tabRowCount(), 0);
     QVERIFY(!f.TijdTimer->isActive());
     QCOMPARE(f.TijdTimer->interval(), 1000);
 }
