@@ -51,16 +51,14 @@ void QtDesktop::messageBox(QWidget* owner, const QString& text, const QString& c
     box.exec();
 }
 
-std::optional<QString> QtDesktop::openFileName(QWidget* owner,
-                                               const OpenDialogSettings& settings) {
+std::optional<QString> QtDesktop::openFileName(QWidget* owner, const OpenDialogSettings& settings) {
     QFileDialog dialog(owner, settings.title);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(settings.fileMustExist ? QFileDialog::ExistingFile
-                                              : QFileDialog::AnyFile);
+    dialog.setFileMode(settings.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setNameFilter(settings.filterName + QStringLiteral(" (") + settings.filterPattern +
                          QLatin1Char(')'));
     dialog.setDefaultSuffix(settings.defaultSuffix);
-    dialog.setOption(QFileDialog::ReadOnly, false);
+    // Qt's dialog has no read-only check box, so hideReadOnly asks for nothing.
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();

@@ -1,0 +1,126 @@
+// The real Qt desktop: its file dialog and message box, closed by a polling
+// timer as a person would close them.
+#include "platform/desktop.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace tentor;
+
+namespace {
+
+// Runs act on the first modal window that shows, then lets it close.
+class ModalCloser {
+public:
+    explicit ModalCloser(std::function<void(QWidget*)> act) : act_(std::move(act)) {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                timer_.stop();
+                act_(modal);
+            }
+        });
+        timer_.start();
+    }
+
+private:
+    std::function<void(QWidget*)> act_;
+    QTimer timer_;
+};
+
+OpenDialogSettings examSettings() {
+    OpenDialogSettings s;
+    s.title = QStringLiteral("Kies een examen-bestand");
+    s.filterName = QStringLiteral("Tentor Examens");
+    s.filterPattern = QStringLiteral("*.tnr");
+    s.defaultSuffix = QStringLiteral("tnr");
+    return s;
+}
+
+} // namespace
+
+class TestQtDesktop : public QObject {
+    Q_OBJECT
+private slots:
+    void fileDialogSettingsAndCancel();
+    void fileDialogChoosesAFile();
+    void messageBoxIsPlain();
+};
+
+void TestQtDesktop::fileDialogSettingsAndCancel() {
+    QtDesktop desktop;
+    QString title;
+    QStringList filters;
+    QString suffix;
+    int mode = -1;
+    ModalCloser closer([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (dialog) {
+            title = dialog->windowTitle();
+            filters = dialog->nameFilters();
+            suffix = dialog->defaultSuffix();
+            mode = int(dialog->fileMode());
+        }
+        static_cast<QDialog*>(modal)->reject();
+    });
+    const std::optional<QString> chosen = desktop.openFileName(nullptr, examSettings());
+    QVERIFY(!chosen);
+    QCOMPARE(title, QStringLiteral("Kies een examen-bestand"));
+    QCOMPARE(filters, QStringList{QStringLiteral("Tentor Examens (*.tnr)")});
+    QCOMPARE(suffix, QStringLiteral("tnr"));
+    QCOMPARE(mode, int(QFileDialog::ExistingFile));
+}
+
+void TestQtDesktop::fileDialogChoosesAFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("examen.tnr"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QtDesktop desktop;
+    ModalCloser closer([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (dialog) {
+            dialog->setDirectory(dir.path());
+            dialog->selectFile(QStringLiteral("examen")); // the default suffix completes it
+        }
+        static_cast<QDialog*>(modal)->accept();
+    });
+    const std::optional<QString> chosen = desktop.openFileName(nullptr, examSettings());
+    QVERIFY(chosen);
+    QCOMPARE(*chosen, path);
+}
+
+void TestQtDesktop::messageBoxIsPlain() {
+    QtDesktop desktop;
+    QString text;
+    QString caption;
+    int icon = -1;
+    int format = -1;
+    ModalCloser closer([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            text = box->text();
+            caption = box->windowTitle();
+            icon = int(box->icon());
+            format = int(box->textFormat());
+        }
+        static_cast<QDialog*>(modal)->accept();
+    });
+    desktop.messageBox(nullptr, QStringLiteral("Fout <b>1</b> & meer"), QStringLiteral("Fout"),
+                       MessageIcon::Error);
+    QCOMPARE(text, QStringLiteral("Fout <b>1</b> & meer"));
+    QCOMPARE(caption, QStringLiteral("Fout"));
+    QCOMPARE(icon, int(QMessageBox::Critical));
+    QCOMPARE(format, int(Qt::PlainText));
+}
+
+QTEST_MAIN(TestQtDesktop)
+#include "tst_qtdesktop.moc"
