@@ -1,4 +1,5 @@
 #include "appfixture.h"
+#include "platform/errors.h"
 
 #include <QAction>
 #include <QSignalSpy>
@@ -89,6 +90,7 @@ private slots:
     void readerMessages_data();
     void readerMessages();
     void menuAndToolBarRunTheCommand();
+    void anErrorEndsOnlyTheCommand();
     void clearExam();
     void activeQuestion();
 };
@@ -263,6 +265,30 @@ void TestOpenCommand::menuAndToolBarRunTheCommand() {
     w.form.Open1->trigger();
     QCOMPARE(w.desktop.openDialogs.size(), 2);
     QCOMPARE(tabs(w.form), QStringLiteral("1 2")); // cancelled
+}
+
+// A desktop whose file dialog fails, as an unhandled error would.
+class FailingDialogDesktop : public RecordingDesktop {
+public:
+    std::optional<QString> openFileName(QWidget*, const OpenDialogSettings&) override {
+        throw TentorError(QStringLiteral("Geen toegang tot de map"));
+    }
+};
+
+void TestOpenCommand::anErrorEndsOnlyTheCommand() {
+    FailingDialogDesktop desktop;
+    TTentorForm form(desktop);
+    form.show();
+    QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
+    form.Open1->trigger();
+    QCOMPARE(desktop.messages.size(), 2);
+    for (const RecordingDesktop::Message& m : desktop.messages) {
+        QCOMPARE(m.text, QStringLiteral("Geen toegang tot de map."));
+        QCOMPARE(m.caption, QStringLiteral("Tentor for Windows"));
+        QCOMPARE(m.icon, MessageIcon::Error);
+    }
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.windowTitle(), QStringLiteral("Tentor voor Windows"));
 }
 
 void TestOpenCommand::clearExam() {
