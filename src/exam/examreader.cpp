@@ -51,11 +51,15 @@ __attribute__((target("avx2"))) const char* findSpecialAvx2(const char* p, const
     return findSpecialPortable(p, limit);
 }
 
-using FindSpecial = const char* (*)(const char*, const char*);
-const FindSpecial findSpecial = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") ? findSpecialAvx2 : findSpecialPortable;
-}();
+// Picked on first use, so that no order of static initialisation matters.
+const char* findSpecial(const char* p, const char* limit) {
+    using Find = const char* (*)(const char*, const char*);
+    static const Find find = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") ? findSpecialAvx2 : findSpecialPortable;
+    }();
+    return find(p, limit);
+}
 #else
 const char* findSpecial(const char* p, const char* limit) {
     return findSpecialPortable(p, limit);
