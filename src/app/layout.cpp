@@ -59,8 +59,10 @@ void TTentorForm::LayoutActiveQuestion() {
             button->setAccessibleDescription(QString());
         }
         button->setGeometry(5, y, 40, 20);
-        button->setAccessibleName(QStringLiteral("Antwoord ") + QLatin1Char(answerLetter(j)) +
-                                  QStringLiteral(": ") + spokenText(label->caption()));
+        const QString name = QStringLiteral("Antwoord ") + QLatin1Char(answerLetter(j)) +
+                             QStringLiteral(": ") + spokenText(label->caption());
+        if (button->accessibleName() != name)
+            button->setAccessibleName(name);
         button->show();
         y += label->height() + 4;
     }

@@ -31,6 +31,8 @@ void TRadioButton::setChecked(bool checked) {
 }
 
 void TRadioButton::setColor(TColor color) {
+    if (color == color_)
+        return;
     color_ = color;
     if (isSystemColor(color)) {
         // The parent's colour shows through again.

@@ -71,46 +71,43 @@ void WrappedText::breakLines(int width, bool wrap) {
     lines_.clear();
     Line line;
     qreal x = 0;
-    bool hasWord = false;
-    QList<const Token*> blanks; // blanks and tabs after the last word, not placed yet
+    int blanks = 0; // blanks and tabs just before the current token, not placed yet
     const auto finish = [&] {
         lines_.append(line);
         line = Line();
         x = 0;
-        hasWord = false;
-        blanks.clear();
     };
-    for (const Token& token : tokens_) {
+    for (int i = 0; i < tokens_.size(); ++i) {
+        const Token& token = tokens_.at(i);
         if (token.kind == Kind::Break) {
             finish();
+            blanks = 0;
             continue;
         }
         if (token.kind != Kind::Word) {
-            blanks.append(&token);
+            ++blanks;
             continue;
         }
         qreal start = x;
-        bool newRun = false;
-        QString gap;
-        for (const Token* blank : blanks) {
-            newRun = newRun || blank->kind == Kind::Tab;
-            start = blank->kind == Kind::Tab ? tabStop(start) : start + blank->width;
-            gap += blank->text;
+        bool newRun = line.runs.isEmpty();
+        for (int b = i - blanks; b < i; ++b) {
+            const bool tab = tokens_.at(b).kind == Kind::Tab;
+            newRun = newRun || tab;
+            start = tab ? tabStop(start) : start + tokens_.at(b).width;
         }
-        if (wrap && hasWord && start + token.width > width) {
+        blanks = 0;
+        if (wrap && !line.runs.isEmpty() && start + token.width > width) {
             finish(); // the blanks at the break go with it
             start = 0;
             newRun = true;
         }
         // Words with only spaces between them are drawn as one run.
-        if (!newRun && !line.runs.isEmpty())
-            line.runs.last().text += gap + token.text;
+        if (newRun)
+            line.runs.append({start, i, i});
         else
-            line.runs.append({start, token.text});
+            line.runs.last().last = i;
         x = start + token.width;
         line.width = x;
-        hasWord = true;
-        blanks.clear();
     }
     lines_.append(line);
     broken_ = true;
@@ -129,8 +126,12 @@ void WrappedText::draw(QPainter& painter) const {
     painter.setFont(font_);
     qreal top = 0;
     for (const Line& line : lines_) {
-        for (const Run& run : line.runs)
-            painter.drawText(QPointF(run.x, top + ascent_), run.text);
+        for (const Run& run : line.runs) {
+            QString text;
+            for (int i = run.first; i <= run.last; ++i)
+                text += tokens_.at(i).text;
+            painter.drawText(QPointF(run.x, top + ascent_), text);
+        }
         top += lineHeight_;
     }
 }

@@ -35,9 +35,10 @@ private:
         QString text;
         qreal width;
     };
-    struct Run {
+    struct Run { // tokens first to last, drawn from x
         qreal x;
-        QString text;
+        int first;
+        int last;
     };
     struct Line {
         QList<Run> runs;

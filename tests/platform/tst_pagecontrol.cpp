@@ -34,6 +34,7 @@ private slots:
     void userPicksByMouse();
     void userPicksByKeyboard_data();
     void userPicksByKeyboard();
+    void keyboardFromInsideAPage();
 };
 
 void TestPageControl::tabsWrapOntoRows() {
@@ -133,6 +134,20 @@ void TestPageControl::userPicksByKeyboard() {
     QTest::keyClick(book.tab(from), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(book.control.activePage(), book.pages[to - 1]);
+}
+
+// The keys reach the book from a control on the shown page, as from an answer button.
+void TestPageControl::keyboardFromInsideAPage() {
+    Book book(3);
+    book.control.setActivePage(book.pages[0]);
+    QWidget* child = new QWidget(book.pages[0]);
+    child->setFocusPolicy(Qt::StrongFocus);
+    child->show();
+    child->setFocus();
+    QSignalSpy changed(&book.control, &TPageControl::changed);
+    QTest::keyClick(child, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(book.control.activePage(), book.pages[1]);
 }
 
 QTEST_MAIN(TestPageControl)
