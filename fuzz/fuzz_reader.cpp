@@ -1,7 +1,8 @@
 // Fuzzes the exam reader: any bytes, split into pieces the input chooses, must
 // read exactly as the slow literal model reads them, through the device path
-// too, and the checker must take them without fault.
+// too, and the checker must report the same however the bytes arrive.
 
+#include "examdevices.h"
 #include "naivereader.h"
 
 #include "exam/examreader.h"
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 using namespace tentor;
 
@@ -62,5 +64,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(sameSlots(report.result, pieces) && !report.result.readError);
     for (const CheckWarning& w : report.warnings)
         require(w.line >= 1 && !w.message.isEmpty());
+
+    // The checker tells the same, whatever pieces the device delivers.
+    testing::FailingDevice device(file, std::numeric_limits<int>::max(), piece);
+    device.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    const CheckReport inPieces = checkExam(device);
+    require(sameSlots(inPieces.result, pieces) &&
+            inPieces.warnings.size() == report.warnings.size());
+    for (qsizetype i = 0; i < report.warnings.size(); ++i)
+        require(inPieces.warnings[i].line == report.warnings[i].line &&
+                inPieces.warnings[i].message == report.warnings[i].message);
     return 0;
 }

@@ -157,9 +157,8 @@ private:
 };
 
 bool ExamReader::Machine::feed(const char* p, const char* end) {
-    if (observer_ && mode_ != Mode::Done && p < end)
-        observer_->rawBytes(QByteArrayView(p, end - p));
-    while (p < end) {
+    const char* const start = p;
+    while (p < end && mode_ != Mode::Done) {
         switch (mode_) {
         case Mode::Collect:
             p = collect(p, end);
@@ -171,9 +170,11 @@ bool ExamReader::Machine::feed(const char* p, const char* end) {
             p = seekMore(p, end);
             break;
         case Mode::Done:
-            return false;
+            break;
         }
     }
+    if (observer_ && p > start)
+        observer_->rawBytes(QByteArrayView(start, p - start));
     return mode_ != Mode::Done;
 }
 
@@ -261,7 +262,7 @@ const char* ExamReader::Machine::seekMore(const char* p, const char* end) {
             mode_ = Mode::Done;
             if (observer_)
                 observer_->moreFollows(lineNumber_);
-            return end;
+            return p + 1;
         }
     }
     return p;

@@ -58,7 +58,9 @@ struct ReadLine {
 class ReadObserver {
 public:
     virtual ~ReadObserver() = default;
-    // The bytes of the file as they come, before any rule applies.
+    // The bytes of the file as the reader took them in, before any rule
+    // applies, told after the lines they ended; nothing past the first byte
+    // that shows more follows the fortieth key line.
     virtual void rawBytes(QByteArrayView) {}
     virtual void line(const ReadLine& line) = 0;
     // After the fortieth key line: the first line of length 1 or more.

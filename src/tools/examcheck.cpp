@@ -76,7 +76,8 @@ private:
 class Checker : public ReadObserver {
 public:
     QList<CheckWarning> warnings;
-    qint64 openQuestionLine = 0; // first line with text after the last key line
+    QList<CheckWarning> encodingWarnings; // first among those of their line
+    qint64 openQuestionLine = 0;          // first line with text after the last key line
 
     void warn(qint64 line, const QString& message) { warnings.append({line, message}); }
 
@@ -84,12 +85,13 @@ public:
         qint64 line = 0;
         const Utf8Finder::Find find = utf8_.scan(bytes, line);
         if (find != Utf8Finder::Find::Nothing)
-            warn(line, find == Utf8Finder::Find::ByteOrderMark
+            encodingWarnings.append(
+                {line, find == Utf8Finder::Find::ByteOrderMark
                            ? QStringLiteral("het bestand begint met een UTF-8-kenmerk (BOM); "
                                             "sla het op als DOS- of Windows-tekst")
                            : QStringLiteral("het bestand lijkt UTF-8: letters met accenten worden "
                                             "verkeerd getoond; sla het op als DOS- of "
-                                            "Windows-tekst"));
+                                            "Windows-tekst")});
     }
 
     void line(const ReadLine& l) override {
@@ -193,9 +195,9 @@ CheckReport checkExam(QIODevice& source) {
         checker.warn(checker.openQuestionLine,
                      QStringLiteral("vraag zonder sleutelregel aan het einde van het bestand: "
                                     "deze vraag wordt niet ingelezen"));
-    std::stable_sort(checker.warnings.begin(), checker.warnings.end(),
+    report.warnings = checker.encodingWarnings + checker.warnings;
+    std::stable_sort(report.warnings.begin(), report.warnings.end(),
                      [](const CheckWarning& a, const CheckWarning& b) { return a.line < b.line; });
-    report.warnings = checker.warnings;
     return report;
 }
 

@@ -359,6 +359,12 @@ void TestExamReader::stopsReadingAfterFortiethKey() {
     QVERIFY(r.more);
     QVERIFY(device.delivered() < 1024 * 1024);
 
+    // An observer sees the raw bytes up to the first one of the 41st question.
+    Recorder rec;
+    ExamReader observed(&rec);
+    QVERIFY(!observed.feed(head + "meer"));
+    QCOMPARE(rec.raw, questions(40).size() + 1);
+
     ExamReader reader;
     QVERIFY(reader.feed(questions(39)));
     QVERIFY(reader.feed(questions(1) + "\n \n"));

@@ -122,6 +122,8 @@ void TestExamCheck::warnings_data() {
     row("lone star", "V\nA. a\n*\n*a\n", {"3|losse \"*\""});
     row("more than forty questions", questions(41), {"161|meer dan 40 vragen"});
     row("forty questions and blank lines", questions(40) + "\r\n\r\n", {});
+    row("what follows the forty-first question is not looked at",
+        questions(41) + "caf\xC3\xA9\n" + QByteArray("\0", 1), {"161|meer dan 40 vragen"});
     row("shortened text, once per text",
         "V\n" + QByteArray(70000, 'x') + "\n" + QByteArray(10, 'y') + "\nA. a\n*a\n",
         {"2|langer dan 65536 bytes"});
