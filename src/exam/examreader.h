@@ -91,7 +91,8 @@ private:
 
 // Reads an exam from source (opened for reading) to its end or to the
 // fortieth key line. Never fails on content. The source is read in large
-// chunks; a read of 0 bytes ends it, a read of -1 too and sets readError.
+// chunks; a read of 0 bytes ends it (also on a sequential device that merely
+// has nothing yet), a read of -1 too and sets readError.
 ReadResult readExam(QIODevice& source);
 ReadResult readExam(QIODevice& source, ReadObserver* observer);
 
