@@ -45,9 +45,12 @@ private:
 
 void QtDesktop::messageBox(QWidget* owner, const QString& text, const QString& caption,
                            MessageIcon icon) {
-    QMessageBox box(toQt(icon), caption, text, QMessageBox::Ok, owner);
+    // Qt puts the program's name on a window whose title is empty; a
+    // zero-width space keeps the title bar blank.
+    const QString title = caption.isEmpty() ? QStringLiteral("\u200B") : caption;
+    QMessageBox box(toQt(icon), title, text, QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+    box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }
 

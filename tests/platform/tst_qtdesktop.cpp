@@ -53,6 +53,7 @@ private slots:
     void fileDialogSettingsAndCancel();
     void fileDialogChoosesAFile();
     void messageBoxIsPlain();
+    void messageBoxWithoutCaption();
 };
 
 void TestQtDesktop::fileDialogSettingsAndCancel() {
@@ -120,6 +121,25 @@ void TestQtDesktop::messageBoxIsPlain() {
     QCOMPARE(caption, QStringLiteral("Fout"));
     QCOMPARE(icon, int(QMessageBox::Critical));
     QCOMPARE(format, int(Qt::PlainText));
+}
+
+// A box is modal to the whole program, and an empty caption leaves the title
+// bar blank instead of letting Qt put the program's name there.
+void TestQtDesktop::messageBoxWithoutCaption() {
+    QtDesktop desktop;
+    QString caption = QStringLiteral("unset");
+    int modality = -1;
+    ModalCloser closer([&](QWidget* modal) {
+        caption = modal->windowTitle();
+        modality = int(modal->windowModality());
+        static_cast<QDialog*>(modal)->accept();
+    });
+    QWidget owner;
+    desktop.messageBox(&owner, QStringLiteral("Kon reklame-bestand niet openen"), QString(),
+                       MessageIcon::None);
+    QVERIFY(!caption.isEmpty());
+    QCOMPARE(caption.trimmed().remove(QChar(0x200B)), QString());
+    QCOMPARE(modality, int(Qt::ApplicationModal));
 }
 
 QTEST_MAIN(TestQtDesktop)
