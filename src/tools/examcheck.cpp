@@ -98,9 +98,10 @@ public:
         if (l.droppedZero)
             warn(l.number, QStringLiteral("byte 0 in deze regel; die wordt overgeslagen"));
         if (l.shortened && shortenedParts_.insert({l.slot, l.part}).second)
-            warn(l.number, QStringLiteral("de tekst van %1 van vraag %2 is langer dan %3 bytes; "
-                                          "de rest valt weg")
-                               .arg(partName(l.part))
+            warn(l.number, QStringLiteral("%1 van vraag %2 is langer dan %3 bytes; de rest valt "
+                                          "weg")
+                               .arg(l.part == QuestionPart ? QStringLiteral("de vraagtekst")
+                                                           : "antwoord " + letter(l.part))
                                .arg(l.slot)
                                .arg(MaxTextBytes));
         switch (l.kind) {

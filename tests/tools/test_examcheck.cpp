@@ -126,8 +126,10 @@ void TestExamCheck::warnings_data() {
         questions(41) + "caf\xC3\xA9\n" + QByteArray("\0", 1), {"161|meer dan 40 vragen"});
     row("shortened text, once per text",
         "V\n" + QByteArray(70000, 'x') + "\n" + QByteArray(10, 'y') + "\nA. a\n*a\n",
-        {"2|langer dan 65536 bytes"});
+        {"2|de vraagtekst van vraag 1 is langer dan 65536 bytes"});
     row("byte 0", QByteArray("V\nA. a\0b\n*a\n", 11), {"2|byte 0"});
+    row("byte 0 beyond the cap", QByteArray(70000, 'x') + QByteArray("y\0z\nA. a\n*a\n", 12),
+        {"1|byte 0", "1|langer dan 65536 bytes"});
     row("UTF-8 byte-order mark", "\xEF\xBB\xBFV\nA. a\n*a\n", {"1|UTF-8-kenmerk"});
     row("UTF-8 letter", "V\nA. caf\xC3\xA9\n*a\n", {"2|lijkt UTF-8"});
     row("UTF-8 reported once", "V\xC3\xA9\nA. caf\xC3\xA9\n*a\n", {"1|lijkt UTF-8"});
