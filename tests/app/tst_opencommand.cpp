@@ -1,5 +1,6 @@
 #include "appfixture.h"
 #include "platform/errors.h"
+#include "workedexample.h"
 
 #include <QAction>
 #include <QSignalSpy>
@@ -13,20 +14,7 @@ using namespace tentor::test;
 
 namespace {
 
-// The worked example: twelve lines with CR LF, an accented byte, a lower-case
-// answer letter, leading spaces and a continued answer.
-const QByteArray Example = "Welk woord is goed gespeld?\r\n"
-                           "A. re\x81nie\r\n"
-                           "b. reunnie\r\n"
-                           "C. reuny\r\n"
-                           "*a\r\n"
-                           "\r\n"
-                           "   Welke kleur heeft\r\n"
-                           "de zee?\r\n"
-                           "A. blauw\r\n"
-                           "B. groen of\r\n"
-                           "   grijs\r\n"
-                           "*B\r\n";
+const QByteArray Example = workedExample();
 
 const QString CannotOpen = QStringLiteral("Het geselecteerde bestand kon niet geopend worden!");
 const QString TooMany =

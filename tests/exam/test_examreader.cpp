@@ -1,5 +1,6 @@
 #include "examdevices.h"
 #include "naivereader.h"
+#include "workedexample.h"
 
 #include "exam/examreader.h"
 #include "exam/texthelpers.h"
@@ -63,21 +64,6 @@ QByteArray questions(int count, const QByteArray& lineEnd = "\r\n") {
         file += "Vraag " + IntToText(i) + lineEnd + "A. ja" + lineEnd + "B. nee" + lineEnd + "*" +
                 (i % 2 ? "a" : "b") + lineEnd;
     return file;
-}
-
-QByteArray workedExample() {
-    return "Welk woord is goed gespeld?\r\n"
-           "A. re\x81nie\r\n"
-           "b. reunnie\r\n"
-           "C. reuny\r\n"
-           "*a\r\n"
-           "\r\n"
-           "   Welke kleur heeft\r\n"
-           "de zee?\r\n"
-           "A. blauw\r\n"
-           "B. groen of\r\n"
-           "   grijs\r\n"
-           "*B\r\n";
 }
 
 struct LineRecord {

@@ -1,5 +1,6 @@
 #include "tools/checkcommand.h"
 #include "tools/examcheck.h"
+#include "workedexample.h"
 
 #include <QBuffer>
 #include <QJsonArray>
@@ -18,21 +19,6 @@ CheckReport checkBytes(const QByteArray& bytes) {
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     return checkExam(buffer);
-}
-
-QByteArray workedExample() {
-    return "Welk woord is goed gespeld?\r\n"
-           "A. re\x81nie\r\n"
-           "b. reunnie\r\n"
-           "C. reuny\r\n"
-           "*a\r\n"
-           "\r\n"
-           "   Welke kleur heeft\r\n"
-           "de zee?\r\n"
-           "A. blauw\r\n"
-           "B. groen of\r\n"
-           "   grijs\r\n"
-           "*B\r\n";
 }
 
 QByteArray questions(int count) {
