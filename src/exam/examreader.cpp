@@ -18,6 +18,11 @@ namespace tentor {
 
 namespace {
 
+// A byte that no line rule changes: no control byte, no accent.
+bool isPlain(char c) {
+    return static_cast<unsigned char>(c) - 0x20u < 0x60u;
+}
+
 // A line is kept only as far as it can be stored: a text of MaxTextBytes
 // plus the three characters an answer's first line loses.
 constexpr qsizetype LineCap = MaxTextBytes + 3;
@@ -66,14 +71,104 @@ const char* findSpecial(const char* p, const char* limit) {
 }
 #endif
 
-// The texts of the slot being filled, in buffers kept from slot to slot;
-// each goes into its slot when the slot's key line is read (or at the end).
+// Copies the plain bytes from p on to out until the first byte that a line
+// rule looks at (or limit), storing nothing at or beyond outLimit; out may
+// take up to 32 bytes past outLimit. Returns that byte's place and sets out
+// to where the copy would have ended with room enough.
+const char* scanCopyPortable(const char* p, const char* limit, char*& out, char* outLimit) {
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(0x20);
+    while (limit - p >= 16 && out < outLimit) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+        if (const int special = _mm_movemask_epi8(_mm_cmplt_epi8(bytes, space))) {
+            const int n = __builtin_ctz(unsigned(special));
+            out += n;
+            return p + n;
+        }
+        p += 16;
+        out += 16;
+    }
+#endif
+    const char* stop = findSpecialPortable(p, limit);
+    if (out < outLimit)
+        std::memcpy(out, p, std::size_t(std::min(stop - p, outLimit - out)));
+    out += stop - p;
+    return stop;
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("avx2"))) const char* scanCopyAvx2(const char* p, const char* limit,
+                                                         char*& out, char* outLimit) {
+    const __m256i space = _mm256_set1_epi8(0x20);
+    while (limit - p >= 32 && out < outLimit) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), bytes);
+        if (const int special = _mm256_movemask_epi8(_mm256_cmpgt_epi8(space, bytes))) {
+            const int n = __builtin_ctz(unsigned(special));
+            out += n;
+            return p + n;
+        }
+        p += 32;
+        out += 32;
+    }
+    if (out >= outLimit) {
+        const char* stop = findSpecialAvx2(p, limit);
+        out += stop - p;
+        return stop;
+    }
+    return scanCopyPortable(p, limit, out, outLimit);
+}
+#endif
+
+using ScanCopy = const char* (*)(const char*, const char*, char*&, char*);
+
+ScanCopy pickScanCopy() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2"))
+        return scanCopyAvx2;
+#endif
+    return scanCopyPortable;
+}
+
+// Room past MaxTextBytes for the stores of scanCopy.
+constexpr qsizetype CopySlack = 64;
+
+// The text of one part of the slot being filled. Its buffer is a byte array
+// allocated at full size (with room for the stores of scanCopy) on first use;
+// when the slot's key line is read (or at the end) a long text goes into the
+// slot in that very array, a short one as a copy, so that no text is copied
+// at length and none holds more than twice its size.
 class TextBuffer {
 public:
     qsizetype size() const { return size_; }
     bool isEmpty() const { return size_ == 0; }
-    void clear() { size_ = 0; }
-    QByteArray bytes() const { return QByteArray(data_.get(), size_); }
+    bool isFull() const { return size_ == MaxTextBytes; }
+
+    // The text as read; the buffer starts over empty.
+    QByteArray take() {
+        QByteArray text;
+        if (size_ > MaxTextBytes / 2) {
+            text = std::move(data_);
+            data_ = QByteArray();
+            text.truncate(size_);
+        } else if (size_ > 0) {
+            text = QByteArray(data_.constData(), size_);
+        }
+        size_ = 0;
+        return text;
+    }
+
+    // Where the text ends; bytes written from there up to MaxTextBytes +
+    // CopySlack are kept by resize().
+    char* end() {
+        if (data_.isNull())
+            data_ = QByteArray(MaxTextBytes + CopySlack, Qt::Uninitialized);
+        return data_.data() + size_;
+    }
+    char* limit() { return data_.data() + MaxTextBytes; }
+    void resize(qsizetype size) { size_ = size; }
 
     // Joins n bytes, or makes them the text when it is empty, within
     // MaxTextBytes. Returns whether anything was dropped.
@@ -83,9 +178,7 @@ public:
         const qsizetype taken = std::min(wanted, MaxTextBytes - size_);
         if (taken <= 0)
             return wanted > 0;
-        if (size_ + taken > capacity_)
-            grow(size_ + taken);
-        char* out = data_.get() + size_;
+        char* out = end();
         if (breakFirst)
             *out++ = '\r';
         std::memcpy(out, bytes, std::size_t(taken - breakFirst));
@@ -94,19 +187,8 @@ public:
     }
 
 private:
-    void grow(qsizetype needed) {
-        const qsizetype capacity =
-            std::min(MaxTextBytes, std::max({needed, 2 * capacity_, qsizetype(256)}));
-        std::unique_ptr<char[]> data(new char[std::size_t(capacity)]);
-        if (size_ > 0)
-            std::memcpy(data.get(), data_.get(), std::size_t(size_));
-        data_ = std::move(data);
-        capacity_ = capacity;
-    }
-
-    std::unique_ptr<char[]> data_;
+    QByteArray data_;
     qsizetype size_ = 0;
-    qsizetype capacity_ = 0;
 };
 
 } // namespace
@@ -117,10 +199,13 @@ private:
 // done. A line is classified as soon as its first two characters are known,
 // which fixes how much of it can be stored, so no buffer grows past that.
 // A whole line of plain bytes within one piece is stored straight from the
-// piece; every other line goes byte by byte through the line buffer.
+// piece (without an observer, copied into its text in the same pass that
+// finds its end, line after line); every other line goes byte by byte
+// through the line buffer.
 class ExamReader::Machine {
 public:
-    explicit Machine(ReadObserver* observer) : observer_(observer), line_(new char[LineCap]) {}
+    explicit Machine(ReadObserver* observer)
+        : observer_(observer), scanCopy_(pickScanCopy()), line_(new char[LineCap]) {}
 
     bool feed(const char* p, const char* end);
     ReadResult finish(bool readError);
@@ -128,16 +213,23 @@ public:
 private:
     enum class Mode { Collect, Skip, SeekMore, Done };
 
+    const char* fastLines(const char* p, const char* end);
     const char* plainLine(const char* p, const char* end);
     const char* collect(const char* p, const char* end);
     const char* skip(const char* p, const char* end);
     const char* seekMore(const char* p, const char* end);
+    LineKind kindOf(char first, char second) const {
+        if (part_ < MaxAnswers && UpperAscii(first) == char('A' + part_) && second == '.')
+            return LineKind::AnswerStart;
+        return first == '*' ? LineKind::Key : LineKind::Text;
+    }
     void classify(const char* line);
     void endLine(const char* line, qsizetype length, bool byLineFeed);
     void endSlot();
     ReadSlot& slot() { return result_.questions[slot_]; }
 
     ReadObserver* observer_;
+    ScanCopy scanCopy_;
     ReadResult result_;
     Mode mode_ = Mode::Collect;
     int slot_ = 1;
@@ -196,8 +288,73 @@ const char* ExamReader::Machine::plainLine(const char* p, const char* end) {
     return lf + 1;
 }
 
+// Without an observer, lines are stored here while they are plain: a text or
+// answer start line that ends within [p, end) and holds nothing but leading
+// spaces, plain bytes and a carriage return before its line feed is copied
+// into its text while it is scanned. Returns where the first other line
+// begins (the texts stay as they were for that line), or end.
+const char* ExamReader::Machine::fastLines(const char* p, const char* end) {
+    while (p < end) {
+        const char* q = p;
+        while (q < end && *q == ' ')
+            ++q;
+        if (end - q < 3 || !isPlain(q[0]) || !isPlain(q[1]))
+            return p;
+        const LineKind kind = kindOf(q[0], q[1]);
+        if (kind == LineKind::Key)
+            return p;
+        const int part = kind == LineKind::AnswerStart ? part_ + 1 : part_;
+        TextBuffer& text = texts_[std::size_t(part)];
+        if (kind == LineKind::Text && text.isFull()) {
+            // Nothing of the line fits any more: only its end matters.
+            const auto* lf = static_cast<const char*>(std::memchr(q, '\n', std::size_t(end - q)));
+            if (!lf)
+                return p;
+            result_.shortened = true;
+            ++lineNumber_;
+            p = lf + 1;
+            continue;
+        }
+        const char* from = q;
+        if (part != QuestionPart && text.isEmpty()) {
+            if (!isPlain(q[2]))
+                return p;
+            from += 3; // the letter, the full stop and the space of "A. "
+        }
+        const bool breakFirst = !text.isEmpty();
+        if (text.size() + breakFirst >= MaxTextBytes)
+            return p;
+
+        char* const start = text.end();
+        *start = '\r';
+        char* out = start + breakFirst;
+        char* const limit = text.limit();
+        const char* stop = scanCopy_(from, end, out, limit);
+        const char* lf = stop;
+        if (lf < end && *lf == '\r')
+            ++lf;
+        if (lf == end || *lf != '\n')
+            return p;
+
+        text.resize(MaxTextBytes - (limit - std::min(out, limit)));
+        if (out > limit)
+            result_.shortened = true;
+        part_ = part;
+        if (part != QuestionPart && slot().answerCount < part)
+            slot().answerCount = quint8(part);
+        ++lineNumber_;
+        p = lf + 1;
+    }
+    return p;
+}
+
 const char* ExamReader::Machine::collect(const char* p, const char* end) {
     if (!started_) {
+        if (!observer_) {
+            p = fastLines(p, end);
+            if (p == end)
+                return p;
+        }
         if (const char* next = plainLine(p, end))
             return next;
         started_ = true;
@@ -272,14 +429,12 @@ const char* ExamReader::Machine::seekMore(const char* p, const char* end) {
 // how much of the line can still be stored.
 void ExamReader::Machine::classify(const char* line) {
     classified_ = true;
-    if (part_ < MaxAnswers && UpperAscii(line[0]) == char('A' + part_) && line[1] == '.') {
-        kind_ = LineKind::AnswerStart;
+    kind_ = kindOf(line[0], line[1]);
+    if (kind_ == LineKind::AnswerStart) {
         room_ = LineCap;
-    } else if (line[0] == '*') {
-        kind_ = LineKind::Key; // only the key letter counts
-        room_ = 2;
+    } else if (kind_ == LineKind::Key) {
+        room_ = 2; // only the key letter counts
     } else {
-        kind_ = LineKind::Text;
         const TextBuffer& text = texts_[std::size_t(part_)];
         if (text.isEmpty())
             room_ = part_ == QuestionPart ? MaxTextBytes : LineCap;
@@ -349,11 +504,9 @@ void ExamReader::Machine::endLine(const char* line, qsizetype length, bool byLin
 // The texts read for the slot being filled go into it.
 void ExamReader::Machine::endSlot() {
     ReadSlot& s = slot();
-    s.question = texts_[QuestionPart].bytes();
+    s.question = texts_[QuestionPart].take();
     for (int n = 1; n <= MaxAnswers; ++n)
-        s.answers[std::size_t(n)] = texts_[std::size_t(n)].bytes();
-    for (TextBuffer& text : texts_)
-        text.clear();
+        s.answers[std::size_t(n)] = texts_[std::size_t(n)].take();
 }
 
 ReadResult ExamReader::Machine::finish(bool readError) {
