@@ -382,4 +382,4 @@ void TestStartup::closingFromTheMenu() {
 }
 
 QTEST_MAIN(TestStartup)
-#include "tst_startup.moc"
+#include "test_startup.moc"

@@ -268,4 +268,4 @@ void NavigationTest::answerClick() {
 }
 
 QTEST_MAIN(NavigationTest)
-#include "tst_navigation.moc"
+#include "test_navigation.moc"

@@ -170,4 +170,4 @@ void TestLabel::shownLiterally() {
 }
 
 QTEST_MAIN(TestLabel)
-#include "tst_label.moc"
+#include "test_label.moc"

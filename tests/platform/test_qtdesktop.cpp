@@ -143,4 +143,4 @@ void TestQtDesktop::messageBoxWithoutCaption() {
 }
 
 QTEST_MAIN(TestQtDesktop)
-#include "tst_qtdesktop.moc"
+#include "test_qtdesktop.moc"

@@ -56,4 +56,4 @@ void TestGauge::paintsBarInBorder() {
 }
 
 QTEST_MAIN(TestGauge)
-#include "tst_gauge.moc"
+#include "test_gauge.moc"

@@ -252,4 +252,4 @@ void TestPageLayout::tabClickLaysOut() {
 }
 
 QTEST_MAIN(TestPageLayout)
-#include "tst_pagelayout.moc"
+#include "test_pagelayout.moc"

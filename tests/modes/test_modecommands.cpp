@@ -247,4 +247,4 @@ void ModeCommandsTest::timeRunsOnUnderModalWindow() {
 }
 
 QTEST_MAIN(ModeCommandsTest)
-#include "tst_modecommands.moc"
+#include "test_modecommands.moc"

@@ -164,4 +164,4 @@ void TestRadioButton::colourIsPainted() {
 }
 
 QTEST_MAIN(TestRadioButton)
-#include "tst_radiobutton.moc"
+#include "test_radiobutton.moc"

@@ -119,4 +119,4 @@ void ReviewColoursTest::paints() {
 }
 
 QTEST_MAIN(ReviewColoursTest)
-#include "tst_reviewcolours.moc"
+#include "test_reviewcolours.moc"

@@ -151,4 +151,4 @@ void TestPageControl::keyboardFromInsideAPage() {
 }
 
 QTEST_MAIN(TestPageControl)
-#include "tst_pagecontrol.moc"
+#include "test_pagecontrol.moc"

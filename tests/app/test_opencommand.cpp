@@ -319,4 +319,4 @@ void TestOpenCommand::activeQuestion() {
 }
 
 QTEST_MAIN(TestOpenCommand)
-#include "tst_opencommand.moc"
+#include "test_opencommand.moc"

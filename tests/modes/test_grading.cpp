@@ -321,4 +321,4 @@ void GradingTest::browseAfterReviewShowsKeysWithoutColours() {
 }
 
 QTEST_MAIN(GradingTest)
-#include "tst_grading.moc"
+#include "test_grading.moc"
