@@ -74,8 +74,8 @@ void TTentorForm::GradeExam() {
 
     // 3.
     if (errors == 0) {
-        desktop().messageBox(nullptr, QStringLiteral("U heeft het examen foutloos uitgevoerd!"),
-                             QStringLiteral("Gefeliciteerd!"), MessageIcon::None);
+        desktop().ownerlessMessageBox(QStringLiteral("U heeft het examen foutloos uitgevoerd!"),
+                                      QStringLiteral("Gefeliciteerd!"), MessageIcon::None);
         return;
     }
 

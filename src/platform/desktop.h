@@ -35,6 +35,11 @@ public:
     virtual void messageBox(QWidget* owner, const QString& text, const QString& caption,
                             MessageIcon icon) = 0;
 
+    // A message box with one OK button and no owner window: it waits for OK,
+    // but the program's other windows stay usable meanwhile.
+    virtual void ownerlessMessageBox(const QString& text, const QString& caption,
+                                     MessageIcon icon) = 0;
+
     // The chosen file's full path, or nothing when the user cancels.
     virtual std::optional<QString> openFileName(QWidget* owner,
                                                 const OpenDialogSettings& settings) = 0;
@@ -52,6 +57,8 @@ class QtDesktop : public Desktop {
 public:
     void messageBox(QWidget* owner, const QString& text, const QString& caption,
                     MessageIcon icon) override;
+    void ownerlessMessageBox(const QString& text, const QString& caption,
+                             MessageIcon icon) override;
     std::optional<QString> openFileName(QWidget* owner,
                                         const OpenDialogSettings& settings) override;
     std::unique_ptr<PrintChannel> attachPrinter() override;

@@ -1,5 +1,6 @@
 #include "desktop.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -43,15 +44,35 @@ private:
 
 } // namespace
 
+namespace {
+
+// Qt puts the program's name on a window whose title is empty; a zero-width
+// space keeps the title bar blank.
+QString boxTitle(const QString& caption) {
+    return caption.isEmpty() ? QStringLiteral("\u200B") : caption;
+}
+
+} // namespace
+
 void QtDesktop::messageBox(QWidget* owner, const QString& text, const QString& caption,
                            MessageIcon icon) {
-    // Qt puts the program's name on a window whose title is empty; a
-    // zero-width space keeps the title bar blank.
-    const QString title = caption.isEmpty() ? QStringLiteral("\u200B") : caption;
-    QMessageBox box(toQt(icon), title, text, QMessageBox::Ok, owner);
+    QMessageBox box(toQt(icon), boxTitle(caption), text, QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+}
+
+void QtDesktop::ownerlessMessageBox(const QString& text, const QString& caption, MessageIcon icon) {
+    // It floats above the active window, so that it cannot vanish behind it,
+    // but blocks nothing.
+    QMessageBox box(toQt(icon), boxTitle(caption), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::NonModal);
+    QEventLoop loop;
+    QObject::connect(&box, &QMessageBox::finished, &loop, &QEventLoop::quit);
+    box.show();
+    loop.exec();
 }
 
 std::optional<QString> QtDesktop::openFileName(QWidget* owner, const OpenDialogSettings& settings) {

@@ -86,6 +86,7 @@ void GradingTest::verdict() {
         QCOMPARE(h.desktop.messages.size(), 1);
         const RecordingDesktop::Message& m = h.desktop.messages.first();
         QCOMPARE(m.owner, nullptr);
+        QVERIFY(m.ownerless);
         QCOMPARE(m.text, QStringLiteral("U heeft het examen foutloos uitgevoerd!"));
         QCOMPARE(m.caption, QStringLiteral("Gefeliciteerd!"));
         QCOMPARE(m.icon, MessageIcon::None);

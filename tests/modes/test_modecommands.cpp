@@ -232,6 +232,7 @@ void ModeCommandsTest::timeRunsOnUnderModalWindow() {
         QCOMPARE(seenAtBox, QStringList({atBox, atBox}));
         QCOMPARE(h.desktop.messageTexts(), QStringList({Congratulation}));
         QCOMPARE(h.desktop.messages.first().owner, nullptr);
+        QVERIFY(h.desktop.messages.first().ownerless);
         QCOMPARE(h.desktop.messages.first().caption, QStringLiteral("Gefeliciteerd!"));
         QCOMPARE(h.desktop.messages.first().icon, MessageIcon::None);
         QCOMPARE(h.form.Mode, quint8(mdIdle));

@@ -54,6 +54,7 @@ private slots:
     void fileDialogChoosesAFile();
     void messageBoxIsPlain();
     void messageBoxWithoutCaption();
+    void ownerlessBoxLeavesOtherWindowsUsable();
 };
 
 void TestQtDesktop::fileDialogSettingsAndCancel() {
@@ -140,6 +141,36 @@ void TestQtDesktop::messageBoxWithoutCaption() {
     QVERIFY(!caption.isEmpty());
     QCOMPARE(caption.trimmed().remove(QChar(0x200B)), QString());
     QCOMPARE(modality, int(Qt::ApplicationModal));
+}
+
+// A box without owner waits for OK but blocks no other window.
+void TestQtDesktop::ownerlessBoxLeavesOtherWindowsUsable() {
+    QtDesktop desktop;
+    QString text;
+    int modality = -1;
+    QWidget placeholder;
+    QWidget* modalMeanwhile = &placeholder;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box || !box->isVisible())
+                continue;
+            poll.stop();
+            text = box->text();
+            modality = int(box->windowModality());
+            modalMeanwhile = QApplication::activeModalWidget();
+            box->accept();
+            return;
+        }
+    });
+    poll.start();
+    desktop.ownerlessMessageBox(QStringLiteral("U heeft het examen foutloos uitgevoerd!"),
+                                QStringLiteral("Gefeliciteerd!"), MessageIcon::None);
+    QCOMPARE(text, QStringLiteral("U heeft het examen foutloos uitgevoerd!"));
+    QCOMPARE(modality, int(Qt::NonModal));
+    QCOMPARE(modalMeanwhile, nullptr);
 }
 
 QTEST_MAIN(TestQtDesktop)

@@ -11,6 +11,13 @@ void RecordingDesktop::messageBox(QWidget* owner, const QString& text, const QSt
         onMessage(messages.constLast());
 }
 
+void RecordingDesktop::ownerlessMessageBox(const QString& text, const QString& caption,
+                                           MessageIcon icon) {
+    messages.append({nullptr, text, caption, icon, true});
+    if (onMessage)
+        onMessage(messages.constLast());
+}
+
 std::optional<QString> RecordingDesktop::openFileName(QWidget*,
                                                       const OpenDialogSettings& settings) {
     openDialogs.append(settings);

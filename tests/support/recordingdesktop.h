@@ -22,6 +22,7 @@ public:
         QString text;
         QString caption;
         MessageIcon icon;
+        bool ownerless = false; // shown without owner, other windows stay usable
     };
 
     // Answers for the next file dialogs; an empty optional is a cancel. With
@@ -49,6 +50,8 @@ public:
 
     void messageBox(QWidget* owner, const QString& text, const QString& caption,
                     MessageIcon icon) override;
+    void ownerlessMessageBox(const QString& text, const QString& caption,
+                             MessageIcon icon) override;
     std::optional<QString> openFileName(QWidget* owner,
                                         const OpenDialogSettings& settings) override;
     std::unique_ptr<PrintChannel> attachPrinter() override;
