@@ -1,6 +1,5 @@
 #include "desktop.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -63,12 +62,13 @@ void QtDesktop::messageBox(QWidget* owner, const QString& text, const QString& c
 }
 
 void QtDesktop::ownerlessMessageBox(const QString& text, const QString& caption, MessageIcon icon) {
-    // It floats above the active window, so that it cannot vanish behind it,
-    // but blocks nothing.
-    QMessageBox box(toQt(icon), boxTitle(caption), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
+    // It blocks nothing, and stays on top so that it cannot vanish behind the
+    // window the user goes on with. Having no parent, it outlives any window
+    // that closes meanwhile, so OK stays within reach.
+    QMessageBox box(toQt(icon), boxTitle(caption), text, QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::NonModal);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
     QEventLoop loop;
     QObject::connect(&box, &QMessageBox::finished, &loop, &QEventLoop::quit);
     box.show();

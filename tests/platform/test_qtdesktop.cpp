@@ -143,13 +143,16 @@ void TestQtDesktop::messageBoxWithoutCaption() {
     QCOMPARE(modality, int(Qt::ApplicationModal));
 }
 
-// A box without owner waits for OK but blocks no other window.
+// A box without owner waits for OK but blocks no other window; it stays on
+// top and, having no parent, cannot be hidden with a window that closes.
 void TestQtDesktop::ownerlessBoxLeavesOtherWindowsUsable() {
     QtDesktop desktop;
     QString text;
     int modality = -1;
     QWidget placeholder;
     QWidget* modalMeanwhile = &placeholder;
+    QWidget* parent = &placeholder;
+    bool onTop = false;
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -160,6 +163,8 @@ void TestQtDesktop::ownerlessBoxLeavesOtherWindowsUsable() {
             poll.stop();
             text = box->text();
             modality = int(box->windowModality());
+            parent = box->parentWidget();
+            onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
             modalMeanwhile = QApplication::activeModalWidget();
             box->accept();
             return;
@@ -171,6 +176,8 @@ void TestQtDesktop::ownerlessBoxLeavesOtherWindowsUsable() {
     QCOMPARE(text, QStringLiteral("U heeft het examen foutloos uitgevoerd!"));
     QCOMPARE(modality, int(Qt::NonModal));
     QCOMPARE(modalMeanwhile, nullptr);
+    QCOMPARE(parent, nullptr);
+    QVERIFY(onTop);
 }
 
 QTEST_MAIN(TestQtDesktop)
