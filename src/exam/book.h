@@ -35,9 +35,20 @@ public:
     OneBased<TvragenSheet*, SlotCount> Sheets;
 };
 
+// A slot is wrong when its given letter differs from its key. Grading counts
+// these, and "Volgende", "<" and ">" stop only at them (the skip rule); an
+// empty slot holds the same letter twice and is never wrong.
+inline bool isWrong(const TvragenSheet* slot) {
+    return slot->GivenLetter != slot->CorrectLetter;
+}
+
 // The letter of answer n (1 to 5): "A" to "E".
-inline char answerLetter(int n) { return char(64 + n); }
+inline char answerLetter(int n) {
+    return char(64 + n);
+}
 // The answer number a letter names (may lie outside 1 .. 5).
-inline int letterNumber(char letter) { return int(static_cast<unsigned char>(letter)) - 64; }
+inline int letterNumber(char letter) {
+    return int(static_cast<unsigned char>(letter)) - 64;
+}
 
 } // namespace tentor

@@ -16,10 +16,6 @@ constexpr int AllowedErrors = 6;
 const QString RightDescription = QStringLiteral("goed");
 const QString WrongDescription = QStringLiteral("fout");
 
-bool isWrong(const TvragenSheet* slot) {
-    return slot->GivenLetter != slot->CorrectLetter;
-}
-
 void markButton(TRadioButton* button, TColor color, const QString& description) {
     button->setColor(color);
     button->setAccessibleDescription(description);

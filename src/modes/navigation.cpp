@@ -4,22 +4,12 @@
 
 namespace tentor {
 
-namespace {
-
-// "<" and ">" stop only where the given letter differs from the key; empty
-// slots hold the same letter twice and are always passed over.
-bool stopsHere(const TvragenSheet* slot) {
-    return slot->GivenLetter != slot->CorrectLetter;
-}
-
-} // namespace
-
 void TTentorForm::VorigButtonClick() {
     const int active = ActiveQuestion();
     if (Mode == mdIdle || active == -1)
         return;
     for (int i = active - 1; i >= 1; --i) {
-        if (stopsHere(Vragen->Sheets[i])) {
+        if (isWrong(Vragen->Sheets[i])) {
             Vragen->setActivePage(Vragen->Sheets[i]);
             LayoutActiveQuestion();
             return;
@@ -32,7 +22,7 @@ void TTentorForm::VolgendeButtonClick() {
     if (Mode == mdIdle || active == -1)
         return;
     for (int i = active + 1; i <= SlotCount; ++i) {
-        if (stopsHere(Vragen->Sheets[i])) {
+        if (isWrong(Vragen->Sheets[i])) {
             Vragen->setActivePage(Vragen->Sheets[i]);
             LayoutActiveQuestion();
             return;
