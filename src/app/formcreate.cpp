@@ -8,10 +8,9 @@ void TTentorForm::FormCreate() {
     Mode = mdIdle;
     ExamFile.clear();
     BaseColor = color_;
-    RightColor = 65280;
-    WrongColor = 255;
-    Tijdbalk->setMinValue(0);
-    Tijdbalk->setMaxValue(1800);
+    RightColor = clLime;
+    WrongColor = clRed;
+    // The gauge's range, 0 to QuizTicks, is the window resource's.
 
     Vragen = new TVragenPC(centralWidget());
     Vragen->hide();

@@ -74,7 +74,7 @@ void TTentorForm::LayoutActiveQuestion() {
     if (Mode == mdBrowse || Mode == mdReview) {
         const int k = letterNumber(page->CorrectLetter);
         if (k >= 1 && k <= page->AnswerCount)
-            page->AnswerButtons[k]->setChecked(true);
+            page->AnswerButtons[k]->setCheckedState(true);
     }
     answerBox->resize(answerBox->width(), y + 5);
     answerBox->show();

@@ -40,37 +40,53 @@ QFont formFont() {
     return font;
 }
 
-QAction* menuItem(QMenu* menu, const char* caption, const char* hint, bool enabled) {
-    QAction* item = menu->addAction(QString::fromLatin1(caption));
-    if (hint)
-        item->setStatusTip(QString::fromLatin1(hint));
-    item->setEnabled(enabled);
-    return item;
+// A menu item or a top menu as the resource gives it.
+struct Item {
+    QString caption{};
+    QString hint{}; // the status-bar hint; none when empty
+    bool enabled = true;
+};
+
+QAction* menuItem(QMenu* menu, const Item& item) {
+    QAction* action = menu->addAction(item.caption);
+    if (!item.hint.isEmpty())
+        action->setStatusTip(item.hint);
+    action->setEnabled(item.enabled);
+    return action;
 }
 
-QMenu* topMenu(QMenuBar* bar, const char* caption, const char* hint) {
-    QMenu* menu = bar->addMenu(QString::fromLatin1(caption));
-    menu->menuAction()->setStatusTip(QString::fromLatin1(hint));
+QMenu* topMenu(QMenuBar* bar, const Item& item) {
+    QMenu* menu = bar->addMenu(item.caption);
+    menu->menuAction()->setStatusTip(item.hint);
     return menu;
 }
 
-QToolButton* speedButton(QWidget* bar, int width, const char* caption, const char* hint,
-                         const char* picture, QSize pictureSize, bool enabled, bool visible) {
+// A flat button of the tool bar; one without a caption is a spacer.
+struct SpeedButton {
+    int width = 0;
+    QString caption{};
+    QString hint{};    // tool tip
+    QString picture{}; // resource path of the glyph
+    QSize pictureSize{16, 16};
+    bool enabled = true;
+    bool visible = true;
+};
+
+QToolButton* speedButton(QWidget* bar, const SpeedButton& spec) {
     auto* button = new QToolButton(bar);
-    button->setFixedSize(width, 22);
+    button->setFixedSize(spec.width, 22);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
-    if (caption)
-        button->setText(QString::fromLatin1(caption));
-    if (hint)
-        button->setToolTip(QString::fromLatin1(hint));
-    if (picture) {
-        button->setIcon(QIcon(QString::fromLatin1(picture)));
-        button->setIconSize(pictureSize);
+    button->setText(spec.caption);
+    if (!spec.hint.isEmpty())
+        button->setToolTip(spec.hint);
+    if (!spec.picture.isEmpty()) {
+        button->setIcon(QIcon(spec.picture));
+        button->setIconSize(spec.pictureSize);
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     }
-    button->setEnabled(enabled);
-    button->setVisible(visible);
+    button->setEnabled(spec.enabled);
+    button->setVisible(spec.visible);
     return button;
 }
 
@@ -87,11 +103,11 @@ QLabel* whiteLabel(QWidget* panel, const QString& text, int top, int inset) {
     return label;
 }
 
-QPushButton* barButton(QWidget* bar, QRect bounds, const char* caption, const char* hint) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), bar);
+QPushButton* barButton(QWidget* bar, QRect bounds, const QString& caption, const QString& hint) {
+    auto* button = new QPushButton(caption, bar);
     button->setGeometry(bounds);
-    if (hint)
-        button->setToolTip(QString::fromLatin1(hint));
+    if (!hint.isEmpty())
+        button->setToolTip(hint);
     button->hide();
     return button;
 }
@@ -128,40 +144,62 @@ void TTentorForm::buildResource() {
 
 void TTentorForm::buildMenu() {
     HoofdMenu = menuBar();
-    TentorMenu = topMenu(HoofdMenu, "Examen", "Examen menu");
-    Open1 = menuItem(TentorMenu, "&Inlezen examen", "Lees een examen in", true);
+    TentorMenu = topMenu(HoofdMenu, {u"Examen"_qs, u"Examen menu"_qs});
+    Open1 = menuItem(TentorMenu, {u"&Inlezen examen"_qs, u"Lees een examen in"_qs});
     N2 = TentorMenu->addSeparator();
-    Afdrukken1 = menuItem(TentorMenu, "&Afdrukken examen", "Druk een examen bestand af", false);
+    Afdrukken1 =
+        menuItem(TentorMenu, {u"&Afdrukken examen"_qs, u"Druk een examen bestand af"_qs, false});
     N1 = TentorMenu->addSeparator();
-    Afsluiten1 = menuItem(TentorMenu, "T&entor Afsluiten", "Sluit TENTOR af", true);
-    Doorkijken1 = topMenu(HoofdMenu, "Start", "Start menu");
-    Overhoren1 = menuItem(Doorkijken1, "Doorkijken examen", "Kijk examen door", false);
-    Overhoren2 = menuItem(Doorkijken1, "Overhoren examen", "Laat examen overhoren", false);
-    Help1 = topMenu(HoofdMenu, "Help", "Hulp menu");
-    Help2 = menuItem(Help1, "Wegwijzer", "Voor hulp", true);
+    Afsluiten1 = menuItem(TentorMenu, {u"T&entor Afsluiten"_qs, u"Sluit TENTOR af"_qs});
+    Doorkijken1 = topMenu(HoofdMenu, {u"Start"_qs, u"Start menu"_qs});
+    Overhoren1 = menuItem(Doorkijken1, {u"Doorkijken examen"_qs, u"Kijk examen door"_qs, false});
+    Overhoren2 =
+        menuItem(Doorkijken1, {u"Overhoren examen"_qs, u"Laat examen overhoren"_qs, false});
+    // Commands beyond the exam's own live here, so that the other menus keep
+    // their items; it is shown once it holds any.
+    Extra1 = topMenu(HoofdMenu, {u"E&xtra"_qs, u"Extra menu"_qs});
+    Help1 = topMenu(HoofdMenu, {u"Help"_qs, u"Hulp menu"_qs});
+    Help2 = menuItem(Help1, {u"Wegwijzer"_qs, u"Voor hulp"_qs});
     N3 = Help1->addSeparator();
-    OMVAinformatie1 = menuItem(Help1, "OMVA reclame", nullptr, true);
+    OMVAinformatie1 = menuItem(Help1, {u"OMVA reclame"_qs});
+    buildExtraMenu();
+    Extra1->menuAction()->setVisible(!Extra1->isEmpty());
 }
 
 void TTentorForm::buildToolBar() {
     ToolBar1 = new QWidget(centralWidget());
     ToolBar1->setToolTip(QStringLiteral("Functie-balk"));
     const QSize wide(18, 14);
-    const QSize square(16, 16);
-    SpeedButton1 = speedButton(ToolBar1, 65, "Inlezen", "Lees examen in", ":/icons/inlezen.xpm",
-                               wide, true, true);
-    SpeedButton3 = speedButton(ToolBar1, 88, "Afdrukken", "Druk huidig examen af",
-                               ":/icons/afdrukken.xpm", square, false, true);
-    SpeedButton6 = speedButton(ToolBar1, 25, nullptr, nullptr, nullptr, square, true, false);
-    SpeedButton4 = speedButton(ToolBar1, 88, "Doorkijken", "Kijk huidig examen door",
-                               ":/icons/doorkijken.xpm", square, false, true);
-    SpeedButton5 = speedButton(ToolBar1, 88, "Overhoren", "Overhoor huidig examen",
-                               ":/icons/overhoren.xpm", square, false, true);
-    SpeedButton7 = speedButton(ToolBar1, 25, nullptr, nullptr, nullptr, square, true, false);
-    SpeedButton2 = speedButton(ToolBar1, 80, "Wegwijzer", "Heeft u hulp nodig?",
-                               ":/icons/wegwijzer.xpm", square, true, true);
-    SpeedButton8 = speedButton(ToolBar1, 70, "Reclame", "Derezizidareda davavu OMVA",
-                               ":/icons/reclame.xpm", square, true, true);
+    SpeedButton1 = speedButton(ToolBar1, {.width = 65,
+                                          .caption = u"Inlezen"_qs,
+                                          .hint = u"Lees examen in"_qs,
+                                          .picture = u":/icons/inlezen.xpm"_qs,
+                                          .pictureSize = wide});
+    SpeedButton3 = speedButton(ToolBar1, {.width = 88,
+                                          .caption = u"Afdrukken"_qs,
+                                          .hint = u"Druk huidig examen af"_qs,
+                                          .picture = u":/icons/afdrukken.xpm"_qs,
+                                          .enabled = false});
+    SpeedButton6 = speedButton(ToolBar1, {.width = 25, .visible = false});
+    SpeedButton4 = speedButton(ToolBar1, {.width = 88,
+                                          .caption = u"Doorkijken"_qs,
+                                          .hint = u"Kijk huidig examen door"_qs,
+                                          .picture = u":/icons/doorkijken.xpm"_qs,
+                                          .enabled = false});
+    SpeedButton5 = speedButton(ToolBar1, {.width = 88,
+                                          .caption = u"Overhoren"_qs,
+                                          .hint = u"Overhoor huidig examen"_qs,
+                                          .picture = u":/icons/overhoren.xpm"_qs,
+                                          .enabled = false});
+    SpeedButton7 = speedButton(ToolBar1, {.width = 25, .visible = false});
+    SpeedButton2 = speedButton(ToolBar1, {.width = 80,
+                                          .caption = u"Wegwijzer"_qs,
+                                          .hint = u"Heeft u hulp nodig?"_qs,
+                                          .picture = u":/icons/wegwijzer.xpm"_qs});
+    SpeedButton8 = speedButton(ToolBar1, {.width = 70,
+                                          .caption = u"Reclame"_qs,
+                                          .hint = u"Derezizidareda davavu OMVA"_qs,
+                                          .picture = u":/icons/reclame.xpm"_qs});
     placeToolButtons();
 }
 
@@ -202,16 +240,17 @@ void TTentorForm::buildWelcomePanel() {
 
 void TTentorForm::buildBottomBar() {
     Panel1 = new BevelPanel(centralWidget());
-    ButtonKlaar = barButton(Panel1, {8, 8, 73, 25}, "Klaar", "Druk hier wanneer u klaar bent");
-    ButtonReset = barButton(Panel1, {84, 8, 73, 25}, "Reset", "Wis antwoord");
-    VorigButton = barButton(Panel1, {163, 8, 36, 25}, "<", nullptr);
-    VolgendeButton = barButton(Panel1, {200, 8, 36, 25}, ">", nullptr);
-    ButtonVolgende = barButton(Panel1, {240, 8, 73, 25}, "Volgende", "Volgende fout");
+    ButtonKlaar =
+        barButton(Panel1, {8, 8, 73, 25}, u"Klaar"_qs, u"Druk hier wanneer u klaar bent"_qs);
+    ButtonReset = barButton(Panel1, {84, 8, 73, 25}, u"Reset"_qs, u"Wis antwoord"_qs);
+    VorigButton = barButton(Panel1, {163, 8, 36, 25}, u"<"_qs, {});
+    VolgendeButton = barButton(Panel1, {200, 8, 36, 25}, u">"_qs, {});
+    ButtonVolgende = barButton(Panel1, {240, 8, 73, 25}, u"Volgende"_qs, u"Volgende fout"_qs);
 
     Tijdbalk = new TGauge(Panel1);
     Tijdbalk->setGeometry(320, 8, 313, 25);
     Tijdbalk->setMinValue(0);
-    Tijdbalk->setMaxValue(1800);
+    Tijdbalk->setMaxValue(QuizTicks);
     Tijdbalk->setProgress(0);
     Tijdbalk->setForeColor(clRed);
     Tijdbalk->setBackColor(clBtnFace);

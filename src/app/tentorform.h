@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exam/book.h"
+#include "app/book.h"
 #include "platform/color.h"
 #include "platform/desktop.h"
 #include "platform/gauge.h"
@@ -23,17 +23,28 @@ class THelpForm;
 
 enum TMode : quint8 { mdIdle = 0, mdBrowse = 1, mdQuiz = 2, mdReview = 3 };
 
-// The main window, and with it the whole program. Its controls are the
-// components of the window resource (public, by their resource names, so that
-// tests can reach them); its fields hold all state; its methods are the event
-// handlers of the controls. Every handler changes the controls it concerns
-// one by one, in a fixed order; nothing derives the controls from Mode.
-// The methods are spread over folders by concern: the window and the page
-// layout in app/, the book operations and the Open command in exam/, the mode
-// handlers, grading and navigation in modes/, printing in print/, the guide and
-// advertisement in guide/. Each handler is connected through guarded(), so an
-// error ends the command in the general error report and never crosses the
-// event loop. Everything that would block on a person goes through desktop().
+// The length of a quiz in ticks of TijdTimer: half an hour of seconds.
+inline constexpr qint32 QuizTicks = 1800;
+
+// The main window, and with it the whole program.
+//
+// Its controls are the components of the window resource (public, by their
+// resource names, so that tests can reach them); its fields hold all state;
+// its methods are the event handlers of the controls. Every handler changes
+// the controls it concerns one by one, in a fixed order; nothing derives the
+// controls from Mode.
+//
+// Where things live: the class and its method files are all in app/, one file
+// a concern (resource, formcreate and layout: the window and its pages;
+// bookcommands and open: the book and reading an exam; modes, grading,
+// navigation: the quiz; printing; guidewindows; extra: the "Extra" menu).
+// The rules that need no widgets are below it: reading exams, grading and
+// the skip rule in exam/ (Qt Core only), the printed streams in print/, the
+// guide and advertisement windows in guide/, our widget layer in platform/.
+// Each handler is connected through guarded(), so an error ends the command in
+// the general error report and never crosses the event loop. Everything that
+// would block on a person (message boxes, file dialogs, printers) goes through
+// desktop(), which tests replace with a recording one.
 class TTentorForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -53,6 +64,7 @@ public:
     QMenu* Doorkijken1 = nullptr;  // "Start"; enable it through Doorkijken1->menuAction()
     QAction* Overhoren1 = nullptr; // "Doorkijken examen"
     QAction* Overhoren2 = nullptr; // "Overhoren examen"
+    QMenu* Extra1 = nullptr;       // "Extra": commands beyond the exam's own
     QMenu* Help1 = nullptr;
     QAction* Help2 = nullptr;
     QAction* N3 = nullptr;
@@ -138,6 +150,7 @@ protected:
 private:
     void buildResource();
     void buildMenu();
+    void buildExtraMenu();
     void buildToolBar();
     void buildWelcomePanel();
     void buildBottomBar();
@@ -146,6 +159,7 @@ private:
     // Lines ToolBar1 (top), Panel1 (bottom) and Vragen (the rest) up in the client area.
     void alignClients();
     void placeToolButtons();
+    void stepToWrongSlot(int step);
 
     Desktop& desktop_;
     TColor color_ = clBtnFace; // the window's own colour

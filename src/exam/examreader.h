@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/onebased.h"
+#include "exam/onebased.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ansi.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -24,10 +26,5 @@ qint32 TextLength(const char* p);
 // The file name of a path, without its folders: everything after the last "/"
 // (and, on Windows, the last "\" too).
 QString FileNamePart(const QString& path);
-
-// The one conversion of 8-bit exam text to Unicode for display and printing:
-// Windows-1252; a byte it leaves undefined becomes the control character of
-// the same value. A carriage return stays a carriage return.
-QString fromAnsi(const QByteArray& bytes);
 
 } // namespace tentor

@@ -1,6 +1,6 @@
 #include "label.h"
 
-#include "exam/texthelpers.h"
+#include "platform/ansi.h"
 
 #include <QEvent>
 #include <QFontMetrics>

@@ -16,7 +16,7 @@ void TRadioButton::toggledOn(bool on) {
         emit onClick();
 }
 
-void TRadioButton::setChecked(bool checked) {
+void TRadioButton::setCheckedState(bool checked) {
     if (checked == isChecked())
         return;
     if (checked) {

@@ -10,18 +10,19 @@ namespace tentor {
 //  1. at most one is checked;
 //  2. a user's click on an unchecked button checks it, unchecks the others, then emits onClick;
 //     a click on the checked one does nothing;
-//  3. setChecked(true) from code on an unchecked button does the same as such a click;
+//  3. setCheckedState(true) from code on an unchecked button does the same as such a click;
 //     on a checked one it does nothing;
-//  4. setChecked(false) unchecks and emits nothing, also when it leaves the group with none
+//  4. setCheckedState(false) unchecks and emits nothing, also when it leaves the group with none
 //     checked;
 //  5. isChecked() gives the current state.
-// onClick may re-enter through setChecked(true) once (the handler checks the key).
+// onClick may re-enter through setCheckedState(true) once (the handler checks the key).
 class TRadioButton : public QRadioButton {
     Q_OBJECT
 public:
     explicit TRadioButton(const QString& caption, QWidget* parent = nullptr);
 
-    void setChecked(bool checked);
+    // The group rules above; QAbstractButton::setChecked stays Qt's own.
+    void setCheckedState(bool checked);
     void setColor(TColor color); // background; a system colour gives the page colour back
     TColor color() const { return color_; }
 

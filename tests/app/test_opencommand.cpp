@@ -1,5 +1,5 @@
-#include "appfixture.h"
 #include "platform/errors.h"
+#include "windowfixture.h"
 #include "workedexample.h"
 
 #include <QAction>
@@ -84,7 +84,7 @@ private slots:
 };
 
 void TestOpenCommand::readsTheWorkedExample() {
-    Window w;
+    Harness w;
     w.open(Example);
     const TTentorForm& f = w.form;
     QCOMPARE(w.desktop.openDialogs.size(), 1);
@@ -116,7 +116,7 @@ void TestOpenCommand::readsTheWorkedExample() {
 }
 
 void TestOpenCommand::cancelChangesNothing() {
-    Window w;
+    Harness w;
     w.open(Example);
     w.desktop.openAnswers.push_back(std::nullopt);
     w.form.Open1Click();
@@ -129,7 +129,7 @@ void TestOpenCommand::cancelChangesNothing() {
     QVERIFY(w.desktop.messages.isEmpty());
 
     // Before any exam too.
-    Window fresh;
+    Harness fresh;
     fresh.desktop.openAnswers.push_back(std::nullopt);
     fresh.form.Open1Click();
     QCOMPARE(fresh.form.windowTitle(), QStringLiteral("Tentor voor Windows"));
@@ -146,7 +146,7 @@ void TestOpenCommand::failureClearsTheBook_data() {
 
 void TestOpenCommand::failureClearsTheBook() {
     QFETCH(QString, kind);
-    Window w;
+    Harness w;
     w.open(Example);
     QString path = w.dir.filePath(QStringLiteral("weg.tnr"));
     if (kind == QLatin1String("folder")) {
@@ -182,9 +182,9 @@ void TestOpenCommand::failureClearsTheBook() {
 }
 
 void TestOpenCommand::secondExamReplacesTheFirst() {
-    Window w;
+    Harness w;
     w.open(exam(5, 5), QStringLiteral("eerste.tnr"));
-    w.slot(3)->AnswerButtons[5]->setChecked(true);
+    w.slot(3)->AnswerButtons[5]->setCheckedState(true);
     w.slot(4)->GivenLetter = 'B';
     w.open(exam(3, 4), QStringLiteral("tweede.tnr"));
     QCOMPARE(w.form.windowTitle(), QStringLiteral("Tentor voor Windows - tweede.tnr"));
@@ -197,7 +197,7 @@ void TestOpenCommand::secondExamReplacesTheFirst() {
 }
 
 void TestOpenCommand::examWithoutQuestions() {
-    Window w;
+    Harness w;
     w.open(exam(2), QStringLiteral("eerste.tnr"));
     w.open(QByteArray(), QStringLiteral("leeg.tnr"));
     QCOMPARE(w.form.ExamFile, w.dir.filePath(QStringLiteral("leeg.tnr")));
@@ -224,7 +224,7 @@ void TestOpenCommand::readerMessages() {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, messages);
     QFETCH(int, loaded);
-    Window w;
+    Harness w;
     QStringList titles;
     w.desktop.onMessage = [&](const RecordingDesktop::Message&) { titles << w.form.windowTitle(); };
     w.open(bytes);
@@ -243,7 +243,7 @@ void TestOpenCommand::readerMessages() {
 }
 
 void TestOpenCommand::menuAndToolBarRunTheCommand() {
-    Window w;
+    Harness w;
     w.desktop.openAnswers.push_back(w.write(Example));
     QTest::mouseClick(w.form.SpeedButton1, Qt::LeftButton);
     QCOMPARE(w.desktop.openDialogs.size(), 1);
@@ -280,10 +280,10 @@ void TestOpenCommand::anErrorEndsOnlyTheCommand() {
 }
 
 void TestOpenCommand::clearExam() {
-    Window w;
+    Harness w;
     w.open(exam(4, 5));
-    w.slot(2)->AnswerButtons[3]->setChecked(true);
-    w.slot(4)->AnswerButtons[5]->setChecked(true);
+    w.slot(2)->AnswerButtons[3]->setCheckedState(true);
+    w.slot(4)->AnswerButtons[5]->setCheckedState(true);
     w.slot(1)->GivenLetter = 'C';
     int clicks = 0;
     for (int i = 1; i <= 40; ++i)
@@ -304,7 +304,7 @@ void TestOpenCommand::clearExam() {
 }
 
 void TestOpenCommand::activeQuestion() {
-    Window w;
+    Harness w;
     QCOMPARE(w.form.ActiveQuestion(), -1);
     w.open(exam(3));
     QCOMPARE(w.form.ActiveQuestion(), -1);

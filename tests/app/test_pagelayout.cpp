@@ -1,4 +1,4 @@
-#include "appfixture.h"
+#include "windowfixture.h"
 
 #include <QAbstractButton>
 #include <QFontMetrics>
@@ -61,7 +61,7 @@ private slots:
 };
 
 void TestPageLayout::theExample() {
-    Window w;
+    Harness w;
     w.open(Example);
     w.showSlot(1);
     const TvragenSheet* s = w.slot(1);
@@ -96,7 +96,7 @@ void TestPageLayout::theExample() {
 }
 
 void TestPageLayout::followsAResize() {
-    Window w;
+    Harness w;
     const QByteArray question = wordsOfWidth(w.form, 750);
     w.open(question + "\r\nA. ja\r\n*A\r\n");
     w.showSlot(1);
@@ -117,7 +117,7 @@ void TestPageLayout::followsAResize() {
 }
 
 void TestPageLayout::resizeWithTheBookHidden() {
-    Window w;
+    Harness w;
     w.open(Example);
     w.showSlot(1);
     w.form.Vragen->hide();
@@ -128,7 +128,7 @@ void TestPageLayout::resizeWithTheBookHidden() {
 }
 
 void TestPageLayout::fewerAnswersAfterRereading() {
-    Window w;
+    Harness w;
     w.open(exam(3, 5), QStringLiteral("vijf.tnr"));
     w.showSlot(3);
     QCOMPARE(visibleRows(w.slot(3)), QStringLiteral("11111"));
@@ -159,7 +159,7 @@ void TestPageLayout::edgeCases() {
     QFETCH(int, questionLines);
     QFETCH(QString, rows);
     QFETCH(int, answerBoxHeight);
-    Window w;
+    Harness w;
     w.open(bytes);
     w.form.Mode = mdBrowse;
     w.showSlot(1);
@@ -191,10 +191,10 @@ void TestPageLayout::modes() {
     QFETCH(int, mode);
     QFETCH(QString, checks);
     QFETCH(bool, coloursKept);
-    Window w;
+    Harness w;
     w.open(Example);
     TvragenSheet* s = w.slot(1);
-    s->AnswerButtons[3]->setChecked(true);
+    s->AnswerButtons[3]->setCheckedState(true);
     s->AnswerButtons[2]->setColor(w.form.RightColor);
     s->AnswerButtons[2]->setAccessibleDescription(QStringLiteral("goed"));
     s->AnswerButtons[3]->setColor(w.form.WrongColor);
@@ -215,7 +215,7 @@ void TestPageLayout::modes() {
 }
 
 void TestPageLayout::accessibleNames() {
-    Window w;
+    Harness w;
     w.open(Example);
     w.showSlot(1);
     QCOMPARE(w.slot(1)->AnswerButtons[1]->accessibleName(), QStringLiteral("Antwoord A: een"));
@@ -223,7 +223,7 @@ void TestPageLayout::accessibleNames() {
 }
 
 void TestPageLayout::examTextIsShownLiterally() {
-    Window w;
+    Harness w;
     w.open("Kies <b>vet</b> &amp; &A\r\nA. &Ja <i>x</i>\r\nB. R&&D\r\n*A\r\n");
     w.showSlot(1);
     const TvragenSheet* s = w.slot(1);
@@ -240,7 +240,7 @@ void TestPageLayout::examTextIsShownLiterally() {
 }
 
 void TestPageLayout::tabClickLaysOut() {
-    Window w;
+    Harness w;
     w.open(exam(3, 2));
     w.form.Mode = mdBrowse;
     w.showSlot(1);

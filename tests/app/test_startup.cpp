@@ -1,5 +1,5 @@
-#include "appfixture.h"
 #include "exam/school.h"
+#include "windowfixture.h"
 
 #include <QAction>
 #include <QLabel>
@@ -82,7 +82,7 @@ private slots:
 };
 
 void TestStartup::window() {
-    Window w;
+    Harness w;
     QCOMPARE(w.form.windowTitle(), QStringLiteral("Tentor voor Windows"));
     QCOMPARE(w.form.centralWidget()->size(), QSize(592, 374));
     QCOMPARE(w.form.pos(), centredOrigin(w.form));
@@ -98,7 +98,7 @@ void TestStartup::window() {
 }
 
 void TestStartup::sizeLimits() {
-    Window w;
+    Harness w;
     const QSize client = w.form.centralWidget()->size();
     const QSize others = w.form.size() - client; // the menu bar
     w.form.resize(QSize(100, 100) + others);
@@ -158,7 +158,7 @@ void TestStartup::menu() {
     QFETCH(QString, caption);
     QFETCH(QString, hint);
     QFETCH(bool, enabled);
-    Window w;
+    Harness w;
     QAction* item = action(w.form, name);
     QVERIFY(item);
     QCOMPARE(item->isSeparator(), name.startsWith(QLatin1Char('N')));
@@ -169,12 +169,14 @@ void TestStartup::menu() {
 }
 
 void TestStartup::menuOrder() {
-    Window w;
+    Harness w;
     const TTentorForm& f = w.form;
     QCOMPARE(f.menuBar(), f.HoofdMenu);
     QCOMPARE(f.HoofdMenu->actions(),
              (QList<QAction*>{f.TentorMenu->menuAction(), f.Doorkijken1->menuAction(),
-                              f.Help1->menuAction()}));
+                              f.Extra1->menuAction(), f.Help1->menuAction()}));
+    // The fourth menu shows only once it holds a command.
+    QCOMPARE(f.Extra1->menuAction()->isVisible(), !f.Extra1->isEmpty());
     QCOMPARE(f.TentorMenu->actions(),
              (QList<QAction*>{f.Open1, f.N2, f.Afdrukken1, f.N1, f.Afsluiten1}));
     QCOMPARE(f.Doorkijken1->actions(), (QList<QAction*>{f.Overhoren1, f.Overhoren2}));
@@ -218,7 +220,7 @@ void TestStartup::toolBar() {
     QFETCH(bool, enabled);
     QFETCH(bool, visible);
     QFETCH(QSize, picture);
-    Window w;
+    Harness w;
     QCOMPARE(w.form.ToolBar1->geometry(), QRect(0, 0, 592, 29));
     QCOMPARE(w.form.ToolBar1->toolTip(), QStringLiteral("Functie-balk"));
     QToolButton* b = speedButton(w.form, number);
@@ -237,7 +239,7 @@ void TestStartup::toolBar() {
 }
 
 void TestStartup::welcomePanel() {
-    Window w;
+    Harness w;
     const TTentorForm& f = w.form;
     QVERIFY(f.PanelMelding->isVisible());
     QCOMPARE(f.PanelMelding->geometry(), QRect(163, 126, 265, 121));
@@ -287,7 +289,7 @@ void TestStartup::bottomBar() {
     QFETCH(QRect, bounds);
     QFETCH(QString, caption);
     QFETCH(QString, hint);
-    Window w;
+    Harness w;
     const TTentorForm& f = w.form;
     QCOMPARE(f.Panel1->geometry(), QRect(0, 374 - 41, 592, 41));
     QPushButton* b = pushButton(f, name);
@@ -311,7 +313,7 @@ void TestStartup::bottomBar() {
 }
 
 void TestStartup::bookAndTimer() {
-    Window w;
+    Harness w;
     const TTentorForm& f = w.form;
     QVERIFY(f.Vragen->isHidden());
     QCOMPARE(f.Vragen->geometry(), QRect(0, 29, 592, 374 - 29 - 41));
@@ -345,7 +347,7 @@ void TestStartup::bookAndTimer() {
 }
 
 void TestStartup::openDialogSettings() {
-    Window w;
+    Harness w;
     const OpenDialogSettings& s = w.form.OpenExamen;
     QCOMPARE(s.title, QStringLiteral("Kies een examen-bestand"));
     QCOMPARE(s.filterName, QStringLiteral("Tentor Examens"));
@@ -356,7 +358,7 @@ void TestStartup::openDialogSettings() {
 }
 
 void TestStartup::resizeMovesPanelAndGauge() {
-    Window w;
+    Harness w;
     const QSize others = w.form.size() - w.form.centralWidget()->size();
     w.form.resize(QSize(801, 500) + others);
     QCOMPARE(w.form.PanelMelding->pos(), QPoint((801 - 265) / 2, (500 - 121) / 2));
@@ -375,7 +377,7 @@ void TestStartup::resizeBeforeShowingDoesNothing() {
 }
 
 void TestStartup::closingFromTheMenu() {
-    Window w;
+    Harness w;
     w.form.Afsluiten1->trigger();
     QVERIFY(!w.form.isVisible());
     QVERIFY(w.desktop.messages.isEmpty());

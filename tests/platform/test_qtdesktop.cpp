@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,23 +18,40 @@ using namespace tentor;
 
 namespace {
 
-// Runs act on the first modal window that shows, then lets it close.
+// Runs act on the first modal window that shows, then lets it close. A file
+// dialog may still be listing its folder and refuse the first accept, so act
+// runs again while the same window stays open, as a person clicks again. Any
+// other modal window after it (a question the first one asked) is rejected
+// and counted, so that a test fails instead of waiting for good.
 class ModalCloser {
 public:
     explicit ModalCloser(std::function<void(QWidget*)> act) : act_(std::move(act)) {
         timer_.setInterval(10);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                timer_.stop();
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            if (modal == done_) {
                 act_(modal);
+                return;
             }
+            if (done_) {
+                ++unexpected;
+                static_cast<QDialog*>(modal)->reject();
+                return;
+            }
+            done_ = modal;
+            act_(modal);
         });
         timer_.start();
     }
 
+    int unexpected = 0;
+
 private:
     std::function<void(QWidget*)> act_;
     QTimer timer_;
+    QWidget* done_ = nullptr;
 };
 
 OpenDialogSettings examSettings() {
@@ -92,11 +110,15 @@ void TestQtDesktop::fileDialogChoosesAFile() {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         if (dialog) {
             dialog->setDirectory(dir.path());
-            dialog->selectFile(QStringLiteral("examen")); // the default suffix completes it
+            // Typed as a person types it; the default suffix completes the
+            // name. (selectFile leaves the field alone while it has the focus.)
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(dir.filePath(QStringLiteral("examen")));
         }
         static_cast<QDialog*>(modal)->accept();
     });
     const std::optional<QString> chosen = desktop.openFileName(nullptr, examSettings());
+    QCOMPARE(closer.unexpected, 0);
     QVERIFY(chosen);
     QCOMPARE(*chosen, path);
 }

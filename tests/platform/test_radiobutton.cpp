@@ -44,9 +44,9 @@ void act(Group& g, const QString& action) {
     if (parts.at(0) == QLatin1String("click"))
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
     else if (parts.at(0) == QLatin1String("check"))
-        b->setChecked(true);
+        b->setCheckedState(true);
     else
-        b->setChecked(false);
+        b->setCheckedState(false);
 }
 
 QColor pixelUnder(QWidget& parent, TRadioButton* button) {
@@ -115,7 +115,7 @@ void TestRadioButton::properties() {
 // The handler checks the key (button 1), as answering does in browse and review.
 void TestRadioButton::clickHandlerMayEnterItselfOnce() {
     Group g;
-    g.onClick = [&g](int) { g.buttons[0]->setChecked(true); };
+    g.onClick = [&g](int) { g.buttons[0]->setCheckedState(true); };
     act(g, QStringLiteral("click 3"));
     QCOMPARE(g.log, (QStringList{"3:00100", "1:10000"}));
     QCOMPARE(g.checks(), QStringLiteral("10000"));
@@ -124,8 +124,8 @@ void TestRadioButton::clickHandlerMayEnterItselfOnce() {
 void TestRadioButton::parentsMakeSeparateGroups() {
     Group first;
     Group second;
-    first.buttons[1]->setChecked(true);
-    second.buttons[3]->setChecked(true);
+    first.buttons[1]->setCheckedState(true);
+    second.buttons[3]->setCheckedState(true);
     QCOMPARE(first.checks(), QStringLiteral("01000"));
     QCOMPARE(second.checks(), QStringLiteral("00010"));
 }

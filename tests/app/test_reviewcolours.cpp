@@ -1,4 +1,4 @@
-#include "examfixture.h"
+#include "windowfixture.h"
 
 #include <QApplication>
 #include <QPushButton>

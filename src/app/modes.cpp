@@ -15,9 +15,6 @@ namespace tentor {
 
 namespace {
 
-// A quiz lasts this many ticks of the one-second timer: half an hour.
-constexpr qint32 QuizTicks = 1800;
-
 // The gauge shows the ticks; a screen reader hears the minutes used.
 void showQuizTime(TGauge* gauge, qint32 ticks) {
     gauge->setProgress(ticks);
@@ -76,7 +73,7 @@ void TTentorForm::OverhorenClick() {
         if (!slot->Loaded)
             continue;
         for (int j = 1; j <= slot->AnswerCount; ++j)
-            slot->AnswerButtons[j]->setChecked(false);
+            slot->AnswerButtons[j]->setCheckedState(false);
     }
     Vragen->show();
     ShowFirstQuestion();

@@ -1,3 +1,4 @@
+#include "app/book.h"
 #include "app/tentorform.h"
 #include "exam/texthelpers.h"
 
@@ -9,9 +10,6 @@
 namespace tentor {
 
 namespace {
-
-// More errors than this fail the exam.
-constexpr int AllowedErrors = 6;
 
 const QString RightDescription = QStringLiteral("goed");
 const QString WrongDescription = QStringLiteral("fout");
@@ -36,7 +34,7 @@ void markSlot(TvragenSheet* slot, TColor baseColor, TColor rightColor, TColor wr
         return;
     }
     if (keyIsButton) {
-        slot->AnswerButtons[key]->setChecked(true);
+        slot->AnswerButtons[key]->setCheckedState(true);
         slot->AnswerButtons[key]->setAccessibleDescription(RightDescription);
     }
     const int given = letterNumber(slot->GivenLetter);
@@ -55,7 +53,6 @@ void TTentorForm::GradeExam() {
     Mode = mdIdle;
 
     // 2. Read every answer before any button is changed.
-    int errors = 0;
     for (TvragenSheet* slot : Vragen->Sheets) {
         if (!slot->Loaded)
             continue;
@@ -64,22 +61,18 @@ void TTentorForm::GradeExam() {
             if (slot->AnswerButtons[j]->isChecked())
                 slot->GivenLetter = answerLetter(j);
         }
-        if (isWrong(slot))
-            ++errors;
     }
+    const Grade grade = gradeBook(lettersOf(*Vragen));
 
     // 3.
-    if (errors == 0) {
+    if (grade.errors == 0) {
         desktop().ownerlessMessageBox(QStringLiteral("U heeft het examen foutloos uitgevoerd!"),
                                       QStringLiteral("Gefeliciteerd!"), MessageIcon::None);
         return;
     }
 
     // 4. and 5.
-    const QByteArray verdict =
-        (errors > AllowedErrors ? QByteArray("Gezakt met ") : QByteArray("Geslaagd met ")) +
-        IntToText(errors) + QByteArray(" fouten");
-    Memo1->setPlainText(fromAnsi(verdict));
+    Memo1->setPlainText(fromAnsi(grade.verdict));
     Memo1->show();
 
     // 6.
@@ -107,13 +100,10 @@ void TTentorForm::GradeExam() {
 
 void TTentorForm::ButtonVolgendeClick() {
     const int active = ActiveQuestion();
-    for (int i = active == -1 ? 1 : active + 1; i <= SlotCount; ++i) {
-        TvragenSheet* slot = Vragen->Sheets[i];
-        if (isWrong(slot)) {
-            Vragen->setActivePage(slot);
-            LayoutActiveQuestion();
-            return;
-        }
+    if (const int next = nextWrongSlot(lettersOf(*Vragen), active == -1 ? 0 : active, +1)) {
+        Vragen->setActivePage(Vragen->Sheets[next]);
+        LayoutActiveQuestion();
+        return;
     }
     desktop().messageBox(this, QStringLiteral("Geen foutieve vragen meer gevonden!"),
                          QStringLiteral("Melding"), MessageIcon::Information);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/book.h"
 #include "app/tentorform.h"
 #include "recordingdesktop.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
@@ -23,13 +25,24 @@ QList<Question> questions(int n, Question q = {});
 QString writeExam(const QTemporaryDir& dir, const QList<Question>& exam,
                   const QString& name = QStringLiteral("examen.tnr"));
 
-// A shown main window on a recording desktop, with an exam read into it.
+// An exam of n questions "Vraag i" with answers "A. i-A" .. and key "*A".
+QByteArray exam(int n, int answers = 3);
+
+// A main window on a recording desktop, shown offscreen, with a folder for
+// exam files and, when given one, an exam read into it.
 class Harness {
 public:
     Harness();
     explicit Harness(const QList<Question>& exam);
 
+    // Reads an exam of these questions through loadFile.
     void load(const QList<Question>& exam);
+    // Writes bytes as an exam file and gives its path.
+    QString write(const QByteArray& bytes, const QString& name = QStringLiteral("examen.tnr"));
+    // Reads bytes through the Open command, as if the user chose the file.
+    void open(const QByteArray& bytes, const QString& name = QStringLiteral("examen.tnr"));
+    // Shows the book with slot i active and lays it out, as the modes do.
+    void showSlot(int i);
 
     TvragenSheet* slot(int i) const { return form.Vragen->Sheets[i]; }
     TRadioButton* button(int i, int j) const { return slot(i)->AnswerButtons[j]; }
@@ -51,6 +64,9 @@ public:
     RecordingDesktop desktop;
     TTentorForm form{desktop};
 };
+
+// The height of n laid-out lines of the book's font.
+int linesHigh(const TTentorForm& form, int n);
 
 // Every control that the modes switch, as one line, e.g.
 // "mode=quiz panel=0 cmds=00000000 start2=1 always=11111 vragen=1 klaar=1 ...

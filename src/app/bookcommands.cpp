@@ -1,6 +1,6 @@
 // The operations of the question book.
+#include "app/book.h"
 #include "app/tentorform.h"
-#include "exam/book.h"
 #include "exam/texthelpers.h"
 
 #include <QAction>
@@ -19,7 +19,7 @@ void TTentorForm::ClearExam() {
         sheet->AnswerCount = 0;
         for (int n = 1; n <= MaxAnswers; ++n) {
             sheet->AnswerLabels[n]->setCaption({});
-            sheet->AnswerButtons[n]->setChecked(false);
+            sheet->AnswerButtons[n]->setCheckedState(false);
         }
     }
     ExamFile.clear();

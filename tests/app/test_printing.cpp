@@ -83,7 +83,7 @@ QStringList picture(const TTentorForm& form) {
 
 } // namespace
 
-class TestPrintCommand : public QObject {
+class TestPrinting : public QObject {
     Q_OBJECT
 
 private slots:
@@ -105,7 +105,7 @@ private:
     QString exam_;
 };
 
-void TestPrintCommand::init() {
+void TestPrinting::init() {
     desktop_ = std::make_unique<RecordingDesktop>();
     form_ = std::make_unique<TTentorForm>(*desktop_);
     form_->show();
@@ -115,12 +115,12 @@ void TestPrintCommand::init() {
     load(exam_);
 }
 
-void TestPrintCommand::cleanup() {
+void TestPrinting::cleanup() {
     form_.reset();
     desktop_.reset();
 }
 
-void TestPrintCommand::load(const QString& path) {
+void TestPrinting::load(const QString& path) {
     desktop_->openAnswers.push_back(path);
     form_->Open1->trigger();
     QCOMPARE(form_->ExamFile, path);
@@ -128,20 +128,20 @@ void TestPrintCommand::load(const QString& path) {
     QVERIFY(form_->SpeedButton3->isEnabled());
 }
 
-void TestPrintCommand::print(const QString& how) {
+void TestPrinting::print(const QString& how) {
     if (how == QLatin1String("menu"))
         form_->Afdrukken1->trigger();
     else
         QTest::mouseClick(form_->SpeedButton3, Qt::LeftButton);
 }
 
-void TestPrintCommand::printsTheLoadedExam_data() {
+void TestPrinting::printsTheLoadedExam_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("menu Examen > Afdrukken examen") << "menu";
     QTest::newRow("tool bar button Afdrukken") << "button";
 }
 
-void TestPrintCommand::printsTheLoadedExam() {
+void TestPrinting::printsTheLoadedExam() {
     QFETCH(QString, how);
     desktop_->printer = [this] { return std::make_unique<RecordingChannel>(documents_); };
     const QStringList before = picture(*form_);
@@ -158,7 +158,7 @@ void TestPrintCommand::printsTheLoadedExam() {
     QCOMPARE(picture(*form_), before);
 }
 
-void TestPrintCommand::printsWhatTheBookHoldsNow() {
+void TestPrinting::printsWhatTheBookHoldsNow() {
     // A shorter exam read over the twelve: its slots only, no leftovers.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("kort.tnr"));
@@ -176,7 +176,7 @@ void TestPrintCommand::printsWhatTheBookHoldsNow() {
                           "Antwoorden voor examen : " + path + "\r\n 1. A\r\n 2. ?\r\n"}));
 }
 
-void TestPrintCommand::failuresReportAndChangeNothing_data() {
+void TestPrinting::failuresReportAndChangeNothing_data() {
     QTest::addColumn<int>("workingChannels"); // -1: no printer at all
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("printed");
@@ -187,7 +187,7 @@ void TestPrintCommand::failuresReportAndChangeNothing_data() {
     QTest::newRow("answer key cannot begin") << 1 << "Printer selected is not valid." << 1;
 }
 
-void TestPrintCommand::failuresReportAndChangeNothing() {
+void TestPrinting::failuresReportAndChangeNothing() {
     QFETCH(int, workingChannels);
     QFETCH(QString, message);
     QFETCH(int, printed);
@@ -214,5 +214,5 @@ void TestPrintCommand::failuresReportAndChangeNothing() {
     QCOMPARE(picture(*form_), before);
 }
 
-QTEST_MAIN(TestPrintCommand)
-#include "test_printcommand.moc"
+QTEST_MAIN(TestPrinting)
+#include "test_printing.moc"

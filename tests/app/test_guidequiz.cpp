@@ -1,6 +1,6 @@
-#include "examfixture.h"
 #include "guide/reclame.h"
 #include "guide/tentorhelp1.h"
+#include "windowfixture.h"
 
 #include <QAction>
 #include <QDir>

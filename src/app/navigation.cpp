@@ -1,3 +1,4 @@
+#include "app/book.h"
 #include "app/tentorform.h"
 
 // Moving between the questions and answering them.
@@ -5,28 +6,22 @@
 namespace tentor {
 
 void TTentorForm::VorigButtonClick() {
-    const int active = ActiveQuestion();
-    if (Mode == mdIdle || active == -1)
-        return;
-    for (int i = active - 1; i >= 1; --i) {
-        if (isWrong(Vragen->Sheets[i])) {
-            Vragen->setActivePage(Vragen->Sheets[i]);
-            LayoutActiveQuestion();
-            return;
-        }
-    }
+    stepToWrongSlot(-1);
 }
 
 void TTentorForm::VolgendeButtonClick() {
+    stepToWrongSlot(+1);
+}
+
+// "<" and ">": from the shown question to the nearest wrong slot in that
+// direction, if there is one; nothing in idle or without a shown question.
+void TTentorForm::stepToWrongSlot(int step) {
     const int active = ActiveQuestion();
     if (Mode == mdIdle || active == -1)
         return;
-    for (int i = active + 1; i <= SlotCount; ++i) {
-        if (isWrong(Vragen->Sheets[i])) {
-            Vragen->setActivePage(Vragen->Sheets[i]);
-            LayoutActiveQuestion();
-            return;
-        }
+    if (const int next = nextWrongSlot(lettersOf(*Vragen), active, step)) {
+        Vragen->setActivePage(Vragen->Sheets[next]);
+        LayoutActiveQuestion();
     }
 }
 
@@ -34,7 +29,7 @@ void TTentorForm::ButtonResetClick() {
     for (TvragenSheet* slot : Vragen->Sheets) {
         if (slot == Vragen->activePage() && slot->Loaded) {
             for (int j = 1; j <= slot->AnswerCount; ++j)
-                slot->AnswerButtons[j]->setChecked(false);
+                slot->AnswerButtons[j]->setCheckedState(false);
             return;
         }
     }
@@ -53,7 +48,7 @@ void TTentorForm::AnswerClick() {
     TvragenSheet* slot = Vragen->Sheets[active];
     const int key = letterNumber(slot->CorrectLetter);
     if (key >= 1 && key <= slot->AnswerCount)
-        slot->AnswerButtons[key]->setChecked(true);
+        slot->AnswerButtons[key]->setCheckedState(true);
 }
 
 } // namespace tentor

@@ -1,4 +1,4 @@
-#include "examfixture.h"
+#include "windowfixture.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -259,7 +259,7 @@ void NavigationTest::answerClick() {
     if (byMouse)
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
     else
-        button->setChecked(true);
+        button->setCheckedState(true);
 
     QCOMPARE(h.checks(slot), checks);
     QCOMPARE(counter.counts(), handlerRuns);

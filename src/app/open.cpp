@@ -1,6 +1,6 @@
 // The Open command: the file dialog, then the reader fills the book.
+#include "app/book.h"
 #include "app/tentorform.h"
-#include "exam/book.h"
 #include "exam/examreader.h"
 
 #include <QFile>

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "exam/examreader.h"
+#include "exam/examrules.h"
+#include "exam/onebased.h"
 #include "platform/label.h"
-#include "platform/onebased.h"
 #include "platform/pagecontrol.h"
 #include "platform/radiobutton.h"
 
@@ -35,20 +36,18 @@ public:
     OneBased<TvragenSheet*, SlotCount> Sheets;
 };
 
-// A slot is wrong when its given letter differs from its key. Grading counts
-// these, and "Volgende", "<" and ">" stop only at them (the skip rule); an
-// empty slot holds the same letter twice and is never wrong.
+// What the rules of grading and navigation see of a slot and of the book.
+inline SlotLetters lettersOf(const TvragenSheet& slot) {
+    return {slot.Loaded, slot.GivenLetter, slot.CorrectLetter};
+}
+inline BookLetters lettersOf(const TVragenPC& book) {
+    BookLetters letters;
+    for (int i = 1; i <= SlotCount; ++i)
+        letters[i] = lettersOf(*book.Sheets[i]);
+    return letters;
+}
 inline bool isWrong(const TvragenSheet* slot) {
-    return slot->GivenLetter != slot->CorrectLetter;
-}
-
-// The letter of answer n (1 to 5): "A" to "E".
-inline char answerLetter(int n) {
-    return char(64 + n);
-}
-// The answer number a letter names (may lie outside 1 .. 5).
-inline int letterNumber(char letter) {
-    return int(static_cast<unsigned char>(letter)) - 64;
+    return isWrong(lettersOf(*slot));
 }
 
 } // namespace tentor

@@ -1,1 +1,0 @@
-#include "exam/book.h"

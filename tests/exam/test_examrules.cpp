@@ -1,0 +1,122 @@
+#include "exam/examrules.h"
+
+#include <QTest>
+
+using namespace tentor;
+
+Q_DECLARE_METATYPE(QList<int>)
+
+namespace {
+
+// A book from a picture: one character a slot from slot 1 on, the rest empty.
+// "." is loaded and right (given = key = A), "x" loaded and wrong (B for A),
+// "?" loaded without an answer (key A), "-" empty, "k" loaded with no key
+// ("?") and no answer, "e" an empty slot whose letters differ all the same.
+BookLetters book(const QString& picture) {
+    BookLetters letters;
+    for (int i = 1; i <= picture.size() && i <= SlotCount; ++i) {
+        SlotLetters& s = letters[i];
+        switch (picture.at(i - 1).toLatin1()) {
+        case '.':
+            s = {true, 'A', 'A'};
+            break;
+        case 'x':
+            s = {true, 'B', 'A'};
+            break;
+        case '?':
+            s = {true, '?', 'A'};
+            break;
+        case 'k':
+            s = {true, '?', '?'};
+            break;
+        case 'e':
+            s = {false, 'B', 'A'};
+            break;
+        default:
+            break;
+        }
+    }
+    return letters;
+}
+
+} // namespace
+
+class TestExamRules : public QObject {
+    Q_OBJECT
+private slots:
+    void grade_data();
+    void grade();
+    void nextWrong_data();
+    void nextWrong();
+};
+
+void TestExamRules::grade_data() {
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<int>("errors");
+    QTest::addColumn<QList<int>>("wrong");
+    QTest::addColumn<QByteArray>("verdict");
+    QTest::newRow("all right: no verdict") << "....." << 0 << QList<int>{} << QByteArray();
+    QTest::newRow("nothing loaded") << "" << 0 << QList<int>{} << QByteArray();
+    QTest::newRow("one wrong passes")
+        << "..x.." << 1 << QList<int>{3} << QByteArray("Geslaagd met 1 fouten");
+    QTest::newRow("an unanswered question is wrong")
+        << ".?." << 1 << QList<int>{2} << QByteArray("Geslaagd met 1 fouten");
+    QTest::newRow("no key and no answer is right") << "k." << 0 << QList<int>{} << QByteArray();
+    QTest::newRow("six wrong still pass")
+        << "xxxxxx...." << 6 << QList<int>{1, 2, 3, 4, 5, 6} << QByteArray("Geslaagd met 6 fouten");
+    QTest::newRow("seven wrong fail")
+        << "x.xxxxxx" << 7 << QList<int>{1, 3, 4, 5, 6, 7, 8} << QByteArray("Gezakt met 7 fouten");
+    QTest::newRow("an empty slot is never counted, whatever its letters")
+        << "e.x" << 1 << QList<int>{3} << QByteArray("Geslaagd met 1 fouten");
+    QTest::newRow("forty wrong") << QString(40, QLatin1Char('?')) << 40 << [] {
+        QList<int> all;
+        for (int i = 1; i <= 40; ++i)
+            all.append(i);
+        return all;
+    }() << QByteArray("Gezakt met 40 fouten");
+}
+
+void TestExamRules::grade() {
+    QFETCH(QString, picture);
+    QFETCH(int, errors);
+    QFETCH(QList<int>, wrong);
+    QFETCH(QByteArray, verdict);
+    const Grade g = gradeBook(book(picture));
+    QCOMPARE(g.errors, errors);
+    QCOMPARE(g.wrongSlots, wrong);
+    QCOMPARE(g.verdict, verdict);
+    QCOMPARE(g.passed(), errors <= AllowedErrors);
+}
+
+void TestExamRules::nextWrong_data() {
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("next");
+    QTest::newRow("onwards from before the first") << "x..x" << 0 << 1 << 1;
+    QTest::newRow("onwards skips right ones") << "x..x" << 1 << 1 << 4;
+    QTest::newRow("onwards from the last wrong: none") << "x..x" << 4 << 1 << 0;
+    QTest::newRow("backwards") << "x..x" << 4 << -1 << 1;
+    QTest::newRow("backwards from the first: none") << "x..x" << 1 << -1 << 0;
+    QTest::newRow("the slot itself is never the answer") << "xxx" << 2 << 1 << 3;
+    QTest::newRow("unanswered counts as wrong") << "..?" << 1 << 1 << 3;
+    QTest::newRow("empty slots are passed over") << "x--" << 1 << 1 << 0;
+    // The skip rule reads the letters alone: an empty slot whose letters
+    // differ stops the step, as it would in the book.
+    QTest::newRow("letters decide, not the loaded flag") << ".e." << 1 << 1 << 2;
+    QTest::newRow("onwards reaches slot 40")
+        << QString(39, QLatin1Char('.')) + QLatin1Char('x') << 1 << 1 << 40;
+    QTest::newRow("from 40 onwards: none") << QString(40, QLatin1Char('x')) << 40 << 1 << 0;
+    QTest::newRow("a step of 0 finds nothing") << "xxx" << 1 << 0 << 0;
+}
+
+void TestExamRules::nextWrong() {
+    QFETCH(QString, picture);
+    QFETCH(int, from);
+    QFETCH(int, step);
+    QFETCH(int, next);
+    QCOMPARE(nextWrongSlot(book(picture), from, step), next);
+}
+
+QTEST_GUILESS_MAIN(TestExamRules)
+#include "test_examrules.moc"

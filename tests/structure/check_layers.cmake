@@ -1,0 +1,37 @@
+# Checks that the folders under SOURCE_DIR/src depend on each other one way:
+#   platform <- exam <- print, guide <- app <- tools
+# A file may include headers of its own folder and of folders below it only;
+# print and guide do not include each other. Run as
+#   cmake -DSOURCE_DIR=<tree> -P check_layers.cmake
+set(rank_platform 0)
+set(rank_exam 1)
+set(rank_print 2)
+set(rank_guide 2)
+set(rank_app 3)
+set(rank_tools 4)
+
+file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}/src" "${SOURCE_DIR}/src/*.h" "${SOURCE_DIR}/src/*.cpp")
+set(violations "")
+foreach(file ${files})
+  string(REGEX MATCH "^[^/]+" folder "${file}")
+  if(NOT DEFINED rank_${folder})
+    string(APPEND violations "\n  ${file}: folder '${folder}' has no place in the layers")
+    continue()
+  endif()
+  file(STRINGS "${SOURCE_DIR}/src/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[a-z]+/")
+  foreach(line ${includes})
+    string(REGEX REPLACE "^[^\"]*\"([a-z]+)/.*" "\\1" target "${line}")
+    if(target STREQUAL folder OR NOT DEFINED rank_${target})
+      continue()
+    endif()
+    if(NOT rank_${target} LESS rank_${folder})
+      string(APPEND violations "\n  src/${file}: includes ${target}/ (${line})")
+    endif()
+  endforeach()
+endforeach()
+
+if(violations)
+  message(FATAL_ERROR "Dependencies that run the wrong way:${violations}")
+endif()
+list(LENGTH files count)
+message(STATUS "layers: ${count} files, every include runs one way")
