@@ -53,6 +53,7 @@ private slots:
     void moves();
     void noExamYet();
     void timeRunsOut();
+    void timerTicksReachTheHandler();
     void gaugeTellsMinutesUsed();
     void examWithoutQuestions();
     void timeRunsOnUnderModalWindow_data();
@@ -156,6 +157,20 @@ void ModeCommandsTest::timeRunsOut() {
     QCOMPARE(h.form.Memo1->toPlainText(), QStringLiteral("Geslaagd met 2 fouten"));
     QCOMPARE(h.slot(2)->GivenLetter, 'A');
     QVERIFY(h.desktop.messages.isEmpty());
+}
+
+// The real event loop delivers TijdTimer's ticks to TijdTimerTimer: with the
+// interval shortened, a quiz runs out by itself and is graded.
+void ModeCommandsTest::timerTicksReachTheHandler() {
+    Harness h(questions(2));
+    run(h, "quiz");
+    h.answer(1, 1);
+    h.form.TijdTimer->setInterval(0);
+    QTRY_VERIFY_WITH_TIMEOUT(h.form.Ticks >= 10, 5000);
+    QCOMPARE(h.form.Tijdbalk->progress(), h.form.Ticks);
+    QTRY_COMPARE_WITH_TIMEOUT(h.form.Mode, quint8(mdReview), 20000);
+    QVERIFY(!h.form.TijdTimer->isActive());
+    QCOMPARE(h.form.Memo1->toPlainText(), QStringLiteral("Geslaagd met 1 fouten"));
 }
 
 void ModeCommandsTest::gaugeTellsMinutesUsed() {

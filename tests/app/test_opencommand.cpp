@@ -3,11 +3,14 @@
 #include "workedexample.h"
 
 #include <QAction>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tentor;
 using namespace tentor::test;
@@ -65,6 +68,37 @@ QByteArray answers(const TvragenSheet* s) {
 }
 
 } // namespace
+
+// Root reads every file, so a row about an unreadable file runs again in a
+// child process with the rights of "nobody" (setpriv, from util-linux).
+void runUnprivileged(const QString& row) {
+    if (::geteuid() != 0)
+        QSKIP("running with rights that read any file");
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (setpriv.isEmpty())
+        QSKIP("running as root without setpriv");
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    QVERIFY(::chown(QFile::encodeName(runtime.path()).constData(), 65534, 65534) == 0);
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.insert(QStringLiteral("HOME"), runtime.path());
+    env.insert(QStringLiteral("TMPDIR"), runtime.path());
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(setpriv, {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                          QStringLiteral("--clear-groups"), QStringLiteral("--"),
+                          QCoreApplication::applicationFilePath(), row});
+    QVERIFY(child.waitForFinished(60000));
+    const QByteArray output = child.readAll();
+    if (!output.contains("Start testing"))
+        QSKIP(qPrintable(QStringLiteral("nobody cannot run the test here: ") +
+                         QString::fromLocal8Bit(output.left(200))));
+    QVERIFY2(child.exitCode() == 0, output.constData());
+    QVERIFY2(output.contains("PASS   : TestOpenCommand::" + row.toLatin1().replace(':', '(') + ')'),
+             output.constData());
+}
 
 class TestOpenCommand : public QObject {
     Q_OBJECT
@@ -158,8 +192,10 @@ void TestOpenCommand::failureClearsTheBook() {
         path = w.write("Vraag\r\n*A\r\n", QStringLiteral("geheim.tnr"));
         QFile::setPermissions(path, QFileDevice::WriteOwner);
         QFile probe(path);
-        if (probe.open(QIODevice::ReadOnly))
-            QSKIP("running with rights that read any file");
+        if (probe.open(QIODevice::ReadOnly)) {
+            runUnprivileged(QStringLiteral("failureClearsTheBook:unreadable file"));
+            return;
+        }
     }
     QString titleDuringMessage;
     w.desktop.onMessage = [&](const RecordingDesktop::Message&) {
