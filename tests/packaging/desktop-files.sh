@@ -2,9 +2,12 @@
 # The desktop files of a staged install (PREFIX) as a desktop reads them: the
 # desktop entry and the AppStream metadata pass their validators, and the
 # shared MIME database built from the installed package maps *.tnr to
-# application/x-tentor-exam, which the desktop entry opens.
+# application/x-tentor-exam, which the desktop entry opens. With SCREENSHOT,
+# the size the metadata gives for the screenshot is that of the PNG.
+#   desktop-files.sh PREFIX [SCREENSHOT]
 set -euo pipefail
 prefix=$1
+screenshot=${2:-}
 for tool in desktop-file-validate appstreamcli update-mime-database; do
   command -v "$tool" > /dev/null || { echo "skipped: $tool is missing (scripts/setup)"; exit 77; }
 done
@@ -25,6 +28,12 @@ grep -q '<launchable type="desktop-id">tentor.desktop</launchable>' "$metainfo" 
   fail "the metadata does not name the desktop entry"
 grep -q '<mediatype>application/x-tentor-exam</mediatype>' "$metainfo" ||
   fail "the metadata does not name the MIME type"
+
+if [ -n "$screenshot" ] && command -v identify > /dev/null; then
+  read -r width height < <(identify -format '%w %h\n' "$screenshot")
+  grep -q "<image type=\"source\" width=\"$width\" height=\"$height\">" "$metainfo" ||
+    fail "the metadata does not give the screenshot's size ${width}x${height}"
+fi
 
 # The MIME database, built in a copy so that the staged tree stays as installed.
 data=$(mktemp -d)
