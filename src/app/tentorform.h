@@ -66,7 +66,8 @@ public:
     QAction* Overhoren1 = nullptr; // "Doorkijken examen"
     QAction* Overhoren2 = nullptr; // "Overhoren examen"
     QMenu* Extra1 = nullptr;       // "Extra": commands beyond the exam's own
-    QAction* OpslaanPdf1 = nullptr; // "Opslaan als PDF...", switched with Afdrukken1
+    // "Opslaan als PDF..." in Extra1, switched on and off where Afdrukken1 is.
+    QAction* OpslaanPdf1 = nullptr;
     QMenu* Help1 = nullptr;
     QAction* Help2 = nullptr;
     QAction* N3 = nullptr;
