@@ -44,6 +44,7 @@ void TTentorForm::UpdateExamCommands() {
         setWindowTitle(QStringLiteral("Tentor voor Windows"));
     Afdrukken1->setEnabled(loaded);
     SpeedButton3->setEnabled(loaded);
+    OpslaanPdf1->setEnabled(loaded);
     Overhoren1->setEnabled(loaded);
     SpeedButton4->setEnabled(loaded);
     Overhoren2->setEnabled(loaded);

@@ -7,6 +7,10 @@
 
 namespace tentor {
 
-void TTentorForm::buildExtraMenu() {}
+void TTentorForm::buildExtraMenu() {
+    // --- "Opslaan als PDF...": pdfcommand.cpp ---
+    buildPdfCommand();
+    // --- end of "Opslaan als PDF..." ---
+}
 
 } // namespace tentor

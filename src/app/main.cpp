@@ -1,3 +1,4 @@
+#include "app/commandline.h"
 #include "app/tentorform.h"
 #include "platform/desktop.h"
 #include "platform/errors.h"
@@ -5,10 +6,14 @@
 #include <QApplication>
 #include <QIcon>
 
-// Start-up: the application object, its title (the task-bar text, which the
-// desktop entry repeats), the main window with its question book, and the
-// event loop until the main window closes.
+// Start-up: the command line (help, version and misuse end here, before any
+// window), the application object, its title (the task-bar text, which the
+// desktop entry repeats), the main window with its question book, the exam of
+// the command line, and the event loop until the main window closes.
 int main(int argc, char* argv[]) {
+    const tentor::CommandLine line = tentor::parseCommandLine(tentor::argumentsOf(argc, argv));
+    if (line.action != tentor::CommandLine::Action::Start)
+        return tentor::reportCommandLine(line);
     QApplication app(argc, argv);
     QApplication::setApplicationName(tentor::ApplicationTitle);
     QApplication::setDesktopFileName(QStringLiteral("tentor"));
@@ -16,5 +21,6 @@ int main(int argc, char* argv[]) {
     tentor::TTentorForm form(desktop);
     QApplication::setWindowIcon(form.windowIcon());
     form.show();
+    tentor::openFromCommandLine(form, line);
     return app.exec();
 }

@@ -49,6 +49,7 @@ void TTentorForm::SetExamCommands(bool enabled) {
     SpeedButton1->setEnabled(enabled);
     Afdrukken1->setEnabled(enabled);
     SpeedButton3->setEnabled(enabled);
+    OpslaanPdf1->setEnabled(enabled);
 }
 
 void TTentorForm::DoorkijkenClick() {

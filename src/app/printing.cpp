@@ -29,8 +29,12 @@ Printout printoutOf(const TVragenPC& book, const QString& examFile) {
 
 } // namespace
 
+Printout TTentorForm::examPrintout() const {
+    return printoutOf(*Vragen, ExamFile);
+}
+
 void TTentorForm::Afdrukken1Click() {
-    printExam(desktop(), printoutOf(*Vragen, ExamFile));
+    printExam(desktop(), examPrintout());
 }
 
 } // namespace tentor

@@ -20,6 +20,7 @@ class QToolButton;
 namespace tentor {
 
 class THelpForm;
+struct Printout;
 
 enum TMode : quint8 { mdIdle = 0, mdBrowse = 1, mdQuiz = 2, mdReview = 3 };
 
@@ -65,6 +66,8 @@ public:
     QAction* Overhoren1 = nullptr; // "Doorkijken examen"
     QAction* Overhoren2 = nullptr; // "Overhoren examen"
     QMenu* Extra1 = nullptr;       // "Extra": commands beyond the exam's own
+    // "Opslaan als PDF..." in Extra1, switched on and off where Afdrukken1 is.
+    QAction* OpslaanPdf1 = nullptr;
     QMenu* Help1 = nullptr;
     QAction* Help2 = nullptr;
     QAction* N3 = nullptr;
@@ -115,6 +118,7 @@ public:
     void FormResize();
     void Open1Click();
     void Afdrukken1Click();
+    void OpslaanPdf1Click();
     void Afsluiten1Click();
     void DoorkijkenClick();
     void OverhorenClick();
@@ -140,6 +144,9 @@ public:
     // The Open command after the dialog: reads path into the book.
     void loadFile(const QString& path);
 
+    // What the print command prints: the exam's path and its loaded questions.
+    Printout examPrintout() const;
+
     // Enables or disables the eight exam commands, in their fixed order.
     void SetExamCommands(bool enabled);
 
@@ -151,6 +158,7 @@ private:
     void buildResource();
     void buildMenu();
     void buildExtraMenu();
+    void buildPdfCommand();
     void buildToolBar();
     void buildWelcomePanel();
     void buildBottomBar();

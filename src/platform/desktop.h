@@ -24,6 +24,15 @@ struct OpenDialogSettings {
     bool hideReadOnly = true;
 };
 
+// What the save-file dialog is asked to do.
+struct SaveDialogSettings {
+    QString title;
+    QString filterName;    // e.g. "PDF-bestanden"
+    QString filterPattern; // e.g. "*.pdf"
+    QString defaultSuffix; // added to a typed name without extension
+    QString initialPath;   // the folder and name the dialog starts with
+};
+
 // Everything that would block on a person: message boxes, the file dialog,
 // the printer and modal windows. The main window takes one of these; tests
 // pass a RecordingDesktop that answers in advance.
@@ -44,6 +53,11 @@ public:
     virtual std::optional<QString> openFileName(QWidget* owner,
                                                 const OpenDialogSettings& settings) = 0;
 
+    // The full path to write to, or nothing when the user cancels. Asks
+    // before an existing file is replaced.
+    virtual std::optional<QString> saveFileName(QWidget* owner,
+                                                const SaveDialogSettings& settings) = 0;
+
     // A text channel attached to the system's default printer. Throws
     // TentorError("There is no default printer currently selected") when there is none.
     virtual std::unique_ptr<PrintChannel> attachPrinter() = 0;
@@ -61,6 +75,8 @@ public:
                              MessageIcon icon) override;
     std::optional<QString> openFileName(QWidget* owner,
                                         const OpenDialogSettings& settings) override;
+    std::optional<QString> saveFileName(QWidget* owner,
+                                        const SaveDialogSettings& settings) override;
     std::unique_ptr<PrintChannel> attachPrinter() override;
     void execModal(QWidget& window) override;
 };

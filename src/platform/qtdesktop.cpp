@@ -88,6 +88,20 @@ std::optional<QString> QtDesktop::openFileName(QWidget* owner, const OpenDialogS
     return dialog.selectedFiles().constFirst();
 }
 
+std::optional<QString> QtDesktop::saveFileName(QWidget* owner, const SaveDialogSettings& settings) {
+    QFileDialog dialog(owner, settings.title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(settings.filterName + QStringLiteral(" (") + settings.filterPattern +
+                         QLatin1Char(')'));
+    dialog.setDefaultSuffix(settings.defaultSuffix);
+    if (!settings.initialPath.isEmpty())
+        dialog.selectFile(settings.initialPath);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
 void QtDesktop::execModal(QWidget& window) {
     QEventLoop loop;
     HideWatcher watcher(loop);

@@ -51,6 +51,9 @@ int runCheck(const QStringList& arguments, QTextStream& out, QTextStream& err) {
         } else if (options && (a == QLatin1String("--help") || a == QLatin1String("-h"))) {
             out << Usage;
             return CheckClean;
+        } else if (options && a == QLatin1String("--version")) {
+            out << "tentor-check (Tentor) versie " TENTOR_VERSION "\n";
+            return CheckClean;
         } else if (options && a.startsWith(u'-') && a.size() > 1) {
             err << "tentor-check: onbekende optie " << a << "\n" << Usage;
             return CheckUnreadable;

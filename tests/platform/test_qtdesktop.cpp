@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -70,6 +71,7 @@ class TestQtDesktop : public QObject {
 private slots:
     void fileDialogSettingsAndCancel();
     void fileDialogChoosesAFile();
+    void saveDialogStartsWithTheGivenName();
     void messageBoxIsPlain();
     void messageBoxWithoutCaption();
     void ownerlessBoxLeavesOtherWindowsUsable();
@@ -121,6 +123,41 @@ void TestQtDesktop::fileDialogChoosesAFile() {
     QCOMPARE(closer.unexpected, 0);
     QVERIFY(chosen);
     QCOMPARE(*chosen, path);
+}
+
+void TestQtDesktop::saveDialogStartsWithTheGivenName() {
+    QTemporaryDir dir;
+    SaveDialogSettings settings;
+    settings.title = QStringLiteral("Examen opslaan als PDF");
+    settings.filterName = QStringLiteral("PDF-bestanden");
+    settings.filterPattern = QStringLiteral("*.pdf");
+    settings.defaultSuffix = QStringLiteral("pdf");
+    settings.initialPath = dir.filePath(QStringLiteral("radio 1.pdf"));
+    QtDesktop desktop;
+    QString title;
+    QStringList filters;
+    int mode = -1;
+    QString folder;
+    ModalCloser closer([&](QWidget* modal) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            title = dialog->windowTitle();
+            filters = dialog->nameFilters();
+            mode = int(dialog->acceptMode());
+            folder = dialog->directory().absolutePath();
+            // The name as a person types it, without the suffix.
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(dir.filePath(QStringLiteral("uit")));
+        }
+        static_cast<QDialog*>(modal)->accept();
+    });
+    const std::optional<QString> chosen = desktop.saveFileName(nullptr, settings);
+    QCOMPARE(closer.unexpected, 0);
+    QCOMPARE(title, settings.title);
+    QCOMPARE(filters, QStringList{QStringLiteral("PDF-bestanden (*.pdf)")});
+    QCOMPARE(mode, int(QFileDialog::AcceptSave));
+    QCOMPARE(folder, QDir(dir.path()).absolutePath());
+    QVERIFY(chosen);
+    QCOMPARE(*chosen, dir.filePath(QStringLiteral("uit.pdf")));
 }
 
 void TestQtDesktop::messageBoxIsPlain() {

@@ -31,6 +31,19 @@ std::optional<QString> RecordingDesktop::openFileName(QWidget*,
     return path;
 }
 
+std::optional<QString> RecordingDesktop::saveFileName(QWidget*,
+                                                      const SaveDialogSettings& settings) {
+    saveDialogs.append(settings);
+    if (saveAnswers.empty())
+        return std::nullopt;
+    const bool chosen = saveAnswers.front().has_value();
+    const QString path = saveAnswers.front().value_or(QString());
+    saveAnswers.pop_front();
+    if (!chosen)
+        return std::nullopt;
+    return path;
+}
+
 std::unique_ptr<PrintChannel> RecordingDesktop::attachPrinter() {
     ++printerAttachments;
     if (!printer)

@@ -30,6 +30,10 @@ public:
     std::deque<std::optional<QString>> openAnswers;
     QList<OpenDialogSettings> openDialogs;
 
+    // The same for the save-file dialogs.
+    std::deque<std::optional<QString>> saveAnswers;
+    QList<SaveDialogSettings> saveDialogs;
+
     QList<Message> messages;
     // Runs while a message box would be on screen (the timer may tick then).
     std::function<void(const Message&)> onMessage;
@@ -54,6 +58,8 @@ public:
                              MessageIcon icon) override;
     std::optional<QString> openFileName(QWidget* owner,
                                         const OpenDialogSettings& settings) override;
+    std::optional<QString> saveFileName(QWidget* owner,
+                                        const SaveDialogSettings& settings) override;
     std::unique_ptr<PrintChannel> attachPrinter() override;
     void execModal(QWidget& window) override;
 

@@ -258,6 +258,7 @@ void TestExamCheck::commandLine_data() {
     row("json with a warning", {"--json", "WARNED"}, CheckWarnings, "\"message\": \"sleutel C", "");
     row("unknown option", {"--snel", "CLEAN"}, CheckUnreadable, "", "onbekende optie --snel");
     row("help", {"--help"}, CheckClean, "Gebruik:", "");
+    row("version", {"--version", "CLEAN"}, CheckClean, "tentor-check (Tentor) versie 1.1\n", "");
 }
 
 void TestExamCheck::commandLine() {

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace tentor {
+
+struct Printout;
+
+// The width of a piece of text, in whatever unit the caller lays out in.
+using TextWidth = std::function<double(const QString&)>;
+
+// Breaks one line of running text into lines no wider than width. A line
+// breaks between words, before a word that would pass the edge, when that
+// word fits on a line of its own; the blanks at the break are dropped. A word
+// wider than a whole line is broken between characters. Leading blanks of the
+// line are kept; an empty line stays one empty line.
+QStringList breakLine(const QString& line, double width, const TextWidth& widthOf);
+
+// The page of the PDF: A4 with 15 mm margins all round.
+inline constexpr double PdfMarginMillimetres = 15;
+
+// Writes the question sheet and then the answer key, each starting on a new
+// page, as one PDF at path: the same characters as the printed documents,
+// with lines broken between words. The PDF is written to a temporary file in
+// the same folder and takes path's place only when it is complete, so a
+// failure leaves whatever was at path untouched. False when it could not be
+// written.
+bool saveExamPdf(const QString& path, const Printout& printout);
+
+} // namespace tentor

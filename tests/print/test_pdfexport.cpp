@@ -1,0 +1,273 @@
+#include "platform/printchannel.h"
+#include "print/pdfexport.h"
+#include "print/printout.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+using namespace tentor;
+
+namespace {
+
+// One unit a character: widths in characters.
+const TextWidth Chars = [](const QString& text) { return double(text.size()); };
+
+const QString Path = QStringLiteral("/home/docent/Mijn examens/radio 1.tnr");
+
+PrintedQuestion question(int slot, const QByteArray& text, const QList<QByteArray>& answers,
+                         char key) {
+    return PrintedQuestion{slot, text, answers, key};
+}
+
+// Runs a poppler tool; its standard output.
+QByteArray poppler(const QString& tool, const QStringList& arguments) {
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        qFatal("%s failed: %s", qPrintable(tool), process.readAllStandardError().constData());
+    return process.readAllStandardOutput();
+}
+
+// A page's text as pdftotext gives it back: no blanks at either end of a
+// line, and no empty lines at the end of the page.
+QString asText(const QString& page) {
+    QStringList lines = QString(page).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = line.trimmed();
+    while (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The pages of the PDF, laid out as they look, through asText.
+QStringList pdfPages(const QString& pdf) {
+    const QString text =
+        QString::fromUtf8(poppler(QStringLiteral("pdftotext"), {"-layout", pdf, "-"}));
+    QStringList pages = text.split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.constLast().isEmpty())
+        pages.removeLast();
+    for (QString& page : pages)
+        page = asText(page);
+    return pages;
+}
+
+// The left edge, in points, of the first word on the page that reads word.
+double leftOf(const QString& pdf, const QString& word) {
+    const QString boxes =
+        QString::fromUtf8(poppler(QStringLiteral("pdftotext"), {"-bbox", pdf, "-"}));
+    const QRegularExpression box(QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*>") +
+                                 QRegularExpression::escape(word) + QStringLiteral("</word>"));
+    const QRegularExpressionMatch m = box.match(boxes);
+    return m.hasMatch() ? m.captured(1).toDouble() : -1;
+}
+
+QString streamOf(void (*write)(PrintChannel&, const Printout&), const Printout& printout) {
+    struct Collect : PrintChannel {
+        QString text;
+        void open() override {}
+        using PrintChannel::write;
+        void write(QChar c) override { text += c; }
+        void close() override {}
+    } channel;
+    write(channel, printout);
+    return channel.text;
+}
+
+Printout sample() {
+    return Printout{Path,
+                    {question(1, "Wat is een QSO?\rEen vraag op twee regels.",
+                              {"een verbinding", "een roepnaam", ""}, 'A'),
+                     question(7, "Zonder antwoorden", {}, '?'),
+                     question(12, "Laatste vraag", {"ja", "nee"}, 'B')}};
+}
+
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+} // namespace
+
+class TestPdfExport : public QObject {
+    Q_OBJECT
+private slots:
+    void breaksLines_data();
+    void breaksLines();
+    void breaksLongTextsQuickly();
+    void sameTextsAsThePrintout();
+    void keyStartsOnANewPage();
+    void wrapsBetweenWordsWithinTheMargins();
+    void failuresLeaveNothing_data();
+    void failuresLeaveNothing();
+    void replacesAnExistingFileOnlyWhenDone();
+};
+
+void TestPdfExport::breaksLines_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("empty line stays one line") << "" << 10.0 << QStringList{""};
+    QTest::newRow("fits") << "een twee" << 10.0 << QStringList{"een twee"};
+    QTest::newRow("fits exactly") << "een twee" << 8.0 << QStringList{"een twee"};
+    QTest::newRow("breaks before the word that passes the edge")
+        << "een twee drie vier" << 10.0 << QStringList{"een twee", "drie vier"};
+    QTest::newRow("blanks at the break are dropped")
+        << "een   twee" << 5.0 << QStringList{"een", "twee"};
+    QTest::newRow("leading blanks are kept, as in the key")
+        << " 7. C" << 10.0 << QStringList{" 7. C"};
+    QTest::newRow("trailing blanks are dropped") << "ja   " << 10.0 << QStringList{"ja"};
+    QTest::newRow("a word wider than a line is broken between characters")
+        << "abcdefghij" << 4.0 << QStringList{"abcd", "efgh", "ij"};
+    QTest::newRow("a long word starts where the line stands")
+        << "ja abcdefghij" << 6.0 << QStringList{"ja abc", "defghi", "j"};
+    QTest::newRow("a long word after a full line")
+        << "abcd abcdefgh" << 4.0 << QStringList{"abcd", "abcd", "efgh"};
+    QTest::newRow("a word that fits alone goes to the next line, not split")
+        << "A. een zeer lange" << 8.0 << QStringList{"A. een", "zeer", "lange"};
+    QTest::newRow("a line narrower than a character still moves on")
+        << "abc" << 0.5 << QStringList{"a", "b", "c"};
+}
+
+void TestPdfExport::breaksLines() {
+    QFETCH(QString, line);
+    QFETCH(double, width);
+    QFETCH(QStringList, lines);
+    QCOMPARE(breakLine(line, width, Chars), lines);
+}
+
+void TestPdfExport::breaksLongTextsQuickly() {
+    // A text as long as the reader keeps, in one word and in many.
+    const QString word(70000, QLatin1Char('x'));
+    QCOMPARE(breakLine(word, 100, Chars).size(), 700);
+    QString words;
+    for (int i = 0; i < 10000; ++i)
+        words += QStringLiteral("woord%1 ").arg(i % 10);
+    const QStringList lines = breakLine(words, 100, Chars);
+    QCOMPARE(lines.join(QLatin1Char(' ')), words.trimmed());
+    for (const QString& line : lines)
+        QVERIFY(line.size() <= 100);
+}
+
+void TestPdfExport::sameTextsAsThePrintout() {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("radio 1.pdf"));
+    const Printout printout = sample();
+    QVERIFY(saveExamPdf(pdf, printout));
+    const QStringList pages = pdfPages(pdf);
+    QCOMPARE(pages.size(), 2);
+    QCOMPARE(pages[0], asText(streamOf(writeQuestionSheet, printout)));
+    QCOMPARE(pages[1], asText(streamOf(writeAnswerKey, printout)));
+    QCOMPARE(pages[1], "Antwoorden voor examen : " + Path + "\n1. A\n7. ?\n12. B");
+    // The numbers stay right-aligned: " 7." starts one digit further in than "12.".
+    QVERIFY(leftOf(pdf, QStringLiteral("7.")) > leftOf(pdf, QStringLiteral("12.")) + 3);
+    QVERIFY(pages[0].contains(QStringLiteral("\nC.\n\nZonder antwoorden\n\nLaatste")));
+}
+
+void TestPdfExport::keyStartsOnANewPage() {
+    Printout printout{Path, {}};
+    for (int i = 1; i <= 40; ++i)
+        printout.questions << question(i, "Vraag " + QByteArray::number(i),
+                                       {"een", "twee", "drie", "vier", "vijf"}, 'C');
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("veel.pdf"));
+    QVERIFY(saveExamPdf(pdf, printout));
+    const QStringList pages = pdfPages(pdf);
+    QVERIFY(pages.size() >= 3); // the sheet takes more than one page
+    const QString key = pages.constLast();
+    QVERIFY(key.startsWith("Antwoorden voor examen : " + Path + "\n1. C\n2. C\n"));
+    QVERIFY(key.endsWith(QStringLiteral("\n40. C")));
+    QVERIFY(pages[pages.size() - 2].endsWith(
+        QStringLiteral("Vraag 40\nA. een\nB. twee\nC. drie\nD. vier\nE. vijf")));
+    QVERIFY(pages.first().startsWith("Vragen voor examen : " + Path + "\nVraag 1\nA. een\n"));
+    for (const QString& page : pages.mid(0, pages.size() - 1))
+        QVERIFY(!page.contains(QStringLiteral("Antwoorden voor")));
+}
+
+// Every word as the exam holds it, on lines inside the 15 mm margins of A4.
+void TestPdfExport::wrapsBetweenWordsWithinTheMargins() {
+    QByteArray longAnswer;
+    for (int i = 0; i < 60; ++i)
+        longAnswer += "golflengte" + QByteArray::number(i) + " ";
+    const Printout printout{Path, {question(1, "Lang", {longAnswer.trimmed()}, 'A')}};
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("lang.pdf"));
+    QVERIFY(saveExamPdf(pdf, printout));
+
+    const QStringList lines = pdfPages(pdf).first().split(QLatin1Char('\n'));
+    const qsizetype first = lines.indexOf(QRegularExpression(QStringLiteral("A\\. .*")));
+    QVERIFY(first > 0);
+    QStringList answerLines;
+    for (qsizetype i = first; i < lines.size() && !lines[i].isEmpty(); ++i)
+        answerLines << lines[i];
+    QVERIFY(answerLines.size() >= 3);
+    QCOMPARE(answerLines.join(QLatin1Char(' ')),
+             QStringLiteral("A. ") + QString::fromLatin1(longAnswer.trimmed()));
+
+    // Word boxes in points: A4 is 595.28 x 841.89, 15 mm is 42.52.
+    const QString boxes =
+        QString::fromUtf8(poppler(QStringLiteral("pdftotext"), {"-bbox", pdf, "-"}));
+    const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\""));
+    double right = 0;
+    int count = 0;
+    for (const QRegularExpressionMatch& m : word.globalMatch(boxes)) {
+        ++count;
+        QVERIFY2(m.captured(1).toDouble() >= 42.5, qPrintable(m.captured(0)));
+        QVERIFY2(m.captured(2).toDouble() >= 42.5 - 3, qPrintable(m.captured(0)));
+        QVERIFY2(m.captured(3).toDouble() <= 595.28 - 42.5, qPrintable(m.captured(0)));
+        QVERIFY2(m.captured(4).toDouble() <= 841.89 - 42.5, qPrintable(m.captured(0)));
+        right = std::max(right, m.captured(3).toDouble());
+    }
+    QVERIFY(count > 60);
+    QVERIFY2(right > 595.28 - 42.5 - 60, "the lines use the width of the page");
+}
+
+void TestPdfExport::failuresLeaveNothing_data() {
+    QTest::addColumn<QString>("target"); // inside the test folder
+    QTest::newRow("missing folder") << "ontbreekt/examen.pdf";
+    QTest::newRow("a folder by that name") << "map.pdf";
+    QTest::newRow("a file as folder") << "bestand/examen.pdf";
+    QTest::newRow("read-only folder") << "alleen-lezen/examen.pdf";
+}
+
+void TestPdfExport::failuresLeaveNothing() {
+    QFETCH(QString, target);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("map.pdf")));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("alleen-lezen")));
+    QFile::setPermissions(dir.filePath(QStringLiteral("alleen-lezen")),
+                          QFile::ReadOwner | QFile::ExeOwner);
+    QFile file(dir.filePath(QStringLiteral("bestand")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    if (target.startsWith(QStringLiteral("alleen-lezen")) && geteuid() == 0)
+        QSKIP("root writes into a read-only folder");
+    const QStringList before = entries(dir.path());
+
+    QVERIFY(!saveExamPdf(dir.filePath(target), sample()));
+    QCOMPARE(entries(dir.path()), before);
+    QVERIFY(entries(dir.filePath(QStringLiteral("map.pdf"))).isEmpty());
+    QVERIFY(entries(dir.filePath(QStringLiteral("alleen-lezen"))).isEmpty());
+    QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("bestand"))).size(), 0);
+}
+
+void TestPdfExport::replacesAnExistingFileOnlyWhenDone() {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("examen.pdf"));
+    QFile old(pdf);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("oud");
+    old.close();
+    QVERIFY(saveExamPdf(pdf, sample()));
+    QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("examen.pdf")}); // no leftovers
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QVERIFY(old.readAll().startsWith("%PDF-"));
+}
+
+QTEST_MAIN(TestPdfExport)
+#include "test_pdfexport.moc"
