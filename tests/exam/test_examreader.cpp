@@ -517,7 +517,9 @@ void TestExamReader::readsAFile() {
 }
 
 // Random files from an alphabet full of what the rules look at, split into
-// random pieces, read as the slow literal model reads them.
+// random pieces, read as the slow literal model reads them. The same pieces
+// read with an observer give the same result, and the observer is told of
+// each line as the model has it, and of the bytes taken in.
 void TestExamReader::agreesWithLiteralModel() {
     static const char alphabet[] = "AaBbCcDdEeF..** \r\n\n\n\t\0x\x82\x93\xe9";
     QRandomGenerator random(20261218);
@@ -528,20 +530,46 @@ void TestExamReader::agreesWithLiteralModel() {
             file += alphabet[random.bounded(int(sizeof alphabet) - 1)];
         if (round % 10 == 0)
             file = questions(39, "\n") + file;
+        if (round % 10 == 1)
+            file = QByteArray(MaxTextBytes - 50, 'q') + file;
+        LineLog log;
         ExamReader reader;
+        ExamReader observed(&log);
         for (qsizetype at = 0; at < file.size();) {
             const int piece = 1 + random.bounded(40);
-            reader.feed(
-                QByteArrayView(file).sliced(at, std::min<qsizetype>(piece, file.size() - at)));
+            const QByteArrayView bytes =
+                QByteArrayView(file).sliced(at, std::min<qsizetype>(piece, file.size() - at));
+            reader.feed(bytes);
+            observed.feed(bytes);
             at += piece;
         }
         const ReadResult r = reader.finish();
-        const ReadResult model = naiveRead(file);
+        QList<ObservedLine> modelLines;
+        const ReadResult model = naiveRead(file, &modelLines);
         QCOMPARE(describe(r), describe(model));
         QCOMPARE(r.more, model.more);
+        QCOMPARE(r.shortened, model.shortened);
         for (int i = 1; i <= SlotCount; ++i)
             for (int n = 1; n <= MaxAnswers; ++n)
                 QCOMPARE(r.questions[i].answers[n], model.questions[i].answers[n]);
+
+        const ReadResult seen = observed.finish();
+        QCOMPARE(describe(seen), describe(r));
+        QCOMPARE(seen.loadedCount, r.loadedCount);
+        QCOMPARE(seen.more, r.more);
+        QCOMPARE(seen.shortened, r.shortened);
+        for (int i = 1; i <= SlotCount; ++i)
+            for (int n = 1; n <= MaxAnswers; ++n)
+                QCOMPARE(seen.questions[i].answers[n], r.questions[i].answers[n]);
+        QCOMPARE(log.lines.size(), modelLines.size());
+        for (qsizetype i = 0; i < modelLines.size(); ++i)
+            QVERIFY2(lineDifference(log.lines[i], modelLines[i]).isEmpty(),
+                     "round " + QByteArray::number(round) + ", line " + QByteArray::number(i + 1) +
+                         ": " + lineDifference(log.lines[i], modelLines[i]));
+        QVERIFY(file.startsWith(log.raw));
+        if (!r.more)
+            QCOMPARE(log.raw.size(), file.size());
+        QCOMPARE(log.moreLine > 0, r.more);
     }
 }
 
