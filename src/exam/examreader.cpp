@@ -115,7 +115,7 @@ public:
         if (taken <= 0)
             return wanted > 0;
         if (size_ + taken > capacity())
-            grow(size_ + taken);
+            grow(size_ + taken, size_);
         char* out = data_.data() + size_;
         if (breakFirst)
             *out++ = '\r';
@@ -128,21 +128,30 @@ public:
     // Scans the run of plain bytes from `from` on (up to the first byte a line
     // rule looks at, or end) and copies it past the text as join() would store
     // it, in the same pass. Returns where the run ends. The text stays as it
-    // was until commit().
-    // The buffer is sized to hold what the piece and `after` bytes more may
-    // bring, within MaxTextBytes.
+    // was until commit(). The buffer grows as the copy needs, straight to
+    // MaxTextBytes when the piece and `after` bytes more can bring that much.
     const char* scanJoin(const char* from, const char* end, qint64 after) {
         const bool breakFirst = size_ > 0;
-        const qsizetype needed =
-            qsizetype(std::min<qint64>(MaxTextBytes, size_ + breakFirst + (end - from) + after));
-        if (needed > capacity())
-            grow(needed);
+        const qsizetype head = size_ + breakFirst; // where the run goes
+        const qint64 bound = std::min<qint64>(MaxTextBytes, head + (end - from) + after);
+        const qsizetype wanted =
+            bound == MaxTextBytes ? MaxTextBytes : std::min(qsizetype(bound), head + 1);
+        if (wanted > capacity())
+            grow(wanted, size_);
         char* const start = data_.data() + size_;
         char* out = start;
         if (breakFirst)
             *out++ = '\r'; // within the slack when the text is full
-        const char* stop = scanPlain<true>(from, end, out, data_.constData() + capacity());
+        const qsizetype room = capacity();
+        const char* stop = scanPlain<true>(from, end, out, data_.constData() + room);
         pending_ = out - start;
+        const qsizetype total = std::min(MaxTextBytes, size_ + pending_);
+        if (total > room) {
+            // The copy ran past the buffer (which holds the line break and
+            // more): a larger one takes the rest from the piece.
+            grow(total, room);
+            std::memcpy(data_.data() + room, from + (room - head), std::size_t(total - room));
+        }
         return stop;
     }
 
@@ -159,11 +168,12 @@ public:
 private:
     qsizetype capacity() const { return data_.isNull() ? 0 : data_.size() - BlockBytes; }
 
-    void grow(qsizetype needed) {
+    // A buffer of at least needed bytes that starts with the first kept of this one.
+    void grow(qsizetype needed, qsizetype kept) {
         const qsizetype capacity = grownCapacity(this->capacity(), needed, MaxTextBytes);
         QByteArray bigger(capacity + BlockBytes, Qt::Uninitialized);
-        if (size_ > 0)
-            std::memcpy(bigger.data(), data_.constData(), std::size_t(size_));
+        if (kept > 0)
+            std::memcpy(bigger.data(), data_.constData(), std::size_t(kept));
         data_ = std::move(bigger);
     }
 

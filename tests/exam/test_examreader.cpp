@@ -459,6 +459,8 @@ void TestExamReader::piecesDoNotMatter() {
     for (int i = 0; i < 300; ++i)
         longLine += char("abc\x82\tde\r\0fghijklmnopq"[i % 20]);
     file += "Lange vraag\n" + longLine + "\n" + longLine + "\n B." + longLine + "\n*b\n";
+    const QByteArray plain(3000, 'p');
+    file += "V\n" + plain + "\n" + plain + "\nA. " + plain + "\n" + plain + "\n*a\n";
     file += QByteArray(MaxTextBytes + 100, 'q') + "\nA.\n" + longLine + "\n*a";
 
     const QByteArray whole = describe(readBytes(file));
@@ -469,7 +471,7 @@ void TestExamReader::piecesDoNotMatter() {
     checkInvariants(r);
     QCOMPARE(describe(r), whole);
     QCOMPARE(describe(r), describe(naiveRead(file)));
-    QCOMPARE(r.loadedCount, 7);
+    QCOMPARE(r.loadedCount, 8);
     QVERIFY(r.shortened);
 }
 
@@ -526,8 +528,11 @@ void TestExamReader::agreesWithLiteralModel() {
     for (int round = 0; round < 2000; ++round) {
         QByteArray file;
         const int size = random.bounded(400);
-        for (int i = 0; i < size; ++i)
+        for (int i = 0; i < size; ++i) {
             file += alphabet[random.bounded(int(sizeof alphabet) - 1)];
+            if (random.bounded(100) == 0) // a long plain run, past the first buffer size
+                file += QByteArray(random.bounded(1000), 'p');
+        }
         if (round % 10 == 0)
             file = questions(39, "\n") + file;
         if (round % 10 == 1)
@@ -536,7 +541,7 @@ void TestExamReader::agreesWithLiteralModel() {
         ExamReader reader;
         ExamReader observed(&log);
         for (qsizetype at = 0; at < file.size();) {
-            const int piece = 1 + random.bounded(40);
+            const int piece = 1 + random.bounded(round % 4 == 0 ? 2000 : 40);
             const QByteArrayView bytes =
                 QByteArrayView(file).sliced(at, std::min<qsizetype>(piece, file.size() - at));
             reader.feed(bytes);
