@@ -25,12 +25,13 @@ public:
     QByteArrayView next();
     bool failed() const { return failed_; }
     // The bytes known to follow the last chunk: what is left of a device of
-    // known size, 0 on a sequential device.
-    qint64 left() const;
+    // known size as it was at the start, 0 on a sequential device.
+    qint64 left() const { return left_; }
 
 private:
     QIODevice& device_;
     std::unique_ptr<char[]> buffer_;
+    qint64 left_;
     qsizetype capacity_ = 0;
     bool filled_ = false; // the last read filled the buffer
     bool ended_ = false;
