@@ -136,7 +136,7 @@ public:
         const qint64 bound = std::min<qint64>(MaxTextBytes, head + (end - from) + after);
         const qsizetype wanted =
             bound == MaxTextBytes ? MaxTextBytes : std::min(qsizetype(bound), head + 1);
-        if (wanted > capacity())
+        if (data_.isNull() || wanted > capacity())
             grow(wanted, size_);
         char* const start = data_.data() + size_;
         char* out = start;

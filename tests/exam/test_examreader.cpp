@@ -116,6 +116,7 @@ private slots:
     void lineWithoutLineFeedKeepsMemoryBounded();
     void piecesDoNotMatter_data();
     void piecesDoNotMatter();
+    void everySplitInTwo();
     void readErrorEndsReading_data();
     void readErrorEndsReading();
     void readsAFile();
@@ -473,6 +474,22 @@ void TestExamReader::piecesDoNotMatter() {
     QCOMPARE(describe(r), describe(naiveRead(file)));
     QCOMPARE(r.loadedCount, 8);
     QVERIFY(r.shortened);
+}
+
+// Each piece in a buffer of its own, so that no reading or writing beside a
+// piece goes unnoticed: a line may end, or a piece may, right after the three
+// characters an answer's first line loses.
+void TestExamReader::everySplitInTwo() {
+    const QByteArray file = workedExample() + "V\nA. \nB. y\n  C. \n*a\nW\nA.\n*b\n" + questions(2);
+    const QByteArray expected = describe(naiveRead(file));
+    for (qsizetype at = 0; at <= file.size(); ++at) {
+        const QByteArray first = file.left(at);
+        const QByteArray second = file.mid(at);
+        ExamReader reader;
+        reader.feed(first);
+        reader.feed(second);
+        QCOMPARE(describe(reader.finish()), expected);
+    }
 }
 
 void TestExamReader::readErrorEndsReading_data() {
