@@ -33,19 +33,43 @@ bool isPlain(char c) {
     return static_cast<unsigned char>(c) - 0x20u < 0x60u;
 }
 
-// Room past a buffer's end for the block stores of scanPlain.
+// The bytes of one block of scanPlain.
 constexpr qsizetype BlockBytes = 16;
+// Room past a buffer's end for the block stores of scanPlain.
+constexpr qsizetype CopySlack = 2 * BlockBytes;
 
 // Finds the first byte from p on that any line rule looks at (below a space
 // or above 127), or end, a block of bytes at a time. With Copy, the bytes
 // before it are copied to out as they are scanned, none from limit on (a block
-// store may write up to BlockBytes - 1 bytes past limit), and out ends where
+// store may write up to CopySlack - 1 bytes past limit), and out ends where
 // the copy would have ended with room enough.
 template <bool Copy>
 const char* scanPlain(const char* p, const char* end, char*& out, const char* limit) {
 #if defined(__SSE2__)
     // Signed compare: bytes above 127 count as below a space.
     const __m128i space = _mm_set1_epi8(0x20);
+    // Two blocks a step: one branch for 32 bytes.
+    while (end - p >= 2 * BlockBytes) {
+        if (Copy && out >= limit)
+            break;
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + BlockBytes));
+        if (Copy) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), low);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + BlockBytes), high);
+        }
+        const unsigned special = unsigned(_mm_movemask_epi8(_mm_cmplt_epi8(low, space))) |
+                                 unsigned(_mm_movemask_epi8(_mm_cmplt_epi8(high, space))) << 16;
+        if (special) {
+            const int n = __builtin_ctz(special);
+            if (Copy)
+                out += n;
+            return p + n;
+        }
+        p += 2 * BlockBytes;
+        if (Copy)
+            out += 2 * BlockBytes;
+    }
     while (end - p >= BlockBytes) {
         if (Copy && out >= limit) {
             const char* stop = scanPlain<false>(p, end, out, limit);
@@ -132,6 +156,12 @@ public:
     // MaxTextBytes when the piece and `after` bytes more can bring that much.
     const char* scanJoin(const char* from, const char* end, qint64 after) {
         const bool breakFirst = size_ > 0;
+        if (size_ == MaxTextBytes) {
+            // Nothing more is stored: only the run's end matters.
+            const char* stop = findSpecial(from, end);
+            pending_ = 1 + (stop - from);
+            return stop;
+        }
         const qsizetype head = size_ + breakFirst; // where the run goes
         const qint64 bound = std::min<qint64>(MaxTextBytes, head + (end - from) + after);
         const qsizetype wanted =
@@ -166,18 +196,18 @@ public:
     }
 
 private:
-    qsizetype capacity() const { return data_.isNull() ? 0 : data_.size() - BlockBytes; }
+    qsizetype capacity() const { return data_.isNull() ? 0 : data_.size() - CopySlack; }
 
     // A buffer of at least needed bytes that starts with the first kept of this one.
     void grow(qsizetype needed, qsizetype kept) {
         const qsizetype capacity = grownCapacity(this->capacity(), needed, MaxTextBytes);
-        QByteArray bigger(capacity + BlockBytes, Qt::Uninitialized);
+        QByteArray bigger(capacity + CopySlack, Qt::Uninitialized);
         if (kept > 0)
             std::memcpy(bigger.data(), data_.constData(), std::size_t(kept));
         data_ = std::move(bigger);
     }
 
-    QByteArray data_; // the capacity, then BlockBytes of slack
+    QByteArray data_; // the capacity, then CopySlack bytes of slack
     qsizetype size_ = 0;
     qsizetype pending_ = 0; // bytes scanJoin() copied, a line break included
 };
