@@ -106,8 +106,8 @@ const char* findSpecial(const char* p, const char* end) {
     return scanPlain<false>(p, end, none, nullptr);
 }
 
-// The text of one part of the slot being filled, in a buffer that grows with
-// it up to MaxTextBytes, sized at once to what the piece at hand can bring.
+// The text of one part of the slot being filled, in a buffer that starts small
+// and grows with it up to MaxTextBytes (at once, in a file large enough).
 // When the slot's key line is read (or at the end) a long text goes into the
 // slot in that very array, a short one as a copy, so that no text is copied
 // at length and none holds more than twice its size.
