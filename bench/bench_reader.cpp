@@ -19,8 +19,8 @@ using namespace tentor;
 namespace {
 
 QByteArray textLine(QRandomGenerator& random) {
-    static const char words[][12] = {"kanaal", "zestien", "marifoon", "schip", "roepnaam",
-                                     "Mayday", "oproep", "de", "het", "een", "bericht", "haven"};
+    static const char words[][12] = {"kanaal", "zestien", "marifoon", "schip", "roepnaam", "Mayday",
+                                     "oproep", "de",      "het",      "een",   "bericht",  "haven"};
     QByteArray line;
     const int length = 40 + random.bounded(60);
     while (line.size() < length) {
@@ -66,6 +66,24 @@ const QByteArray& textLines() {
         while (f.size() < size)
             f += (random.bounded(8) == 0 ? "   " : "") + textLine(random) + "\r\n";
         f.truncate(size);
+        return f;
+    }();
+    return file;
+}
+
+// A small exam of 1 KiB: a few questions of four answers each, the size of a
+// typical file, where the reader's fixed cost per read shows.
+const QByteArray& smallExam() {
+    static const QByteArray file = [] {
+        QRandomGenerator random(3);
+        QByteArray f;
+        for (int q = 0; f.size() < 1024; ++q) {
+            f += textLine(random) + "\r\n";
+            for (char letter = 'A'; letter <= 'D'; ++letter)
+                f += QByteArray(1, letter) + ". " + textLine(random).left(30) + "\r\n";
+            f += "*" + QByteArray(1, char('A' + q % 4)) + "\r\n";
+        }
+        f.truncate(1024);
         return f;
     }();
     return file;
@@ -157,6 +175,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("reader/text_lines_256MiB", readThroughDevice, textLines);
     benchmark::RegisterBenchmark("reader_core/text_lines_256MiB", readInMemory, textLines);
     benchmark::RegisterBenchmark("scan/text_lines_256MiB", scanLineFeeds, textLines);
+    benchmark::RegisterBenchmark("reader/exam_1KiB", readThroughDevice, smallExam);
+    benchmark::RegisterBenchmark("reader_core/exam_1KiB", readInMemory, smallExam);
+    benchmark::RegisterBenchmark("scan/exam_1KiB", scanLineFeeds, smallExam);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

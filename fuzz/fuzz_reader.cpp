@@ -1,6 +1,8 @@
 // Fuzzes the exam reader: any bytes, split into pieces the input chooses, must
 // read exactly as the slow literal model reads them, through the device path
-// too, and the checker must report the same however the bytes arrive.
+// too; read with an observer they give the same result, and the observer is
+// told of each line as the model has it; the checker must report the same
+// however the bytes arrive.
 
 #include "examdevices.h"
 #include "naivereader.h"
@@ -49,13 +51,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray file(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
 
     ExamReader reader;
-    for (qsizetype at = 0;
-         at < file.size() &&
-         reader.feed(QByteArrayView(file).sliced(at, std::min(piece, file.size() - at)));
-         at += piece) {
+    testing::LineLog log;
+    ExamReader observed(&log);
+    for (qsizetype at = 0; at < file.size(); at += piece) {
+        const QByteArrayView bytes =
+            QByteArrayView(file).sliced(at, std::min(piece, file.size() - at));
+        const bool more = reader.feed(bytes);
+        require(observed.feed(bytes) == more);
+        if (!more)
+            break;
     }
     const ReadResult pieces = reader.finish();
-    require(sameSlots(pieces, testing::naiveRead(file)));
+    QList<testing::ObservedLine> modelLines;
+    require(sameSlots(pieces, testing::naiveRead(file, &modelLines)));
+
+    const ReadResult seen = observed.finish();
+    require(sameSlots(seen, pieces) && log.lines.size() == modelLines.size());
+    for (qsizetype i = 0; i < modelLines.size(); ++i)
+        require(testing::lineDifference(log.lines[i], modelLines[i]).isEmpty());
+    require(file.startsWith(log.raw) && (pieces.more || log.raw.size() == file.size()));
 
     QBuffer buffer;
     buffer.setData(file);

@@ -8,9 +8,7 @@
 #include <array>
 #include <cstring>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#elif defined(__SSE2__)
+#if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -18,138 +16,110 @@ namespace tentor {
 
 namespace {
 
+// A line is kept only as far as it can be stored: a text of MaxTextBytes
+// plus the three characters an answer's first line loses.
+constexpr qsizetype LineCap = MaxTextBytes + 3;
+
+// Buffers start this small and double as a text or line grows, so that a
+// small file costs little memory and time.
+constexpr qsizetype FirstCapacity = 256;
+
+qsizetype grownCapacity(qsizetype capacity, qsizetype needed, qsizetype cap) {
+    return std::min(cap, std::max({needed, 2 * capacity, FirstCapacity}));
+}
+
 // A byte that no line rule changes: no control byte, no accent.
 bool isPlain(char c) {
     return static_cast<unsigned char>(c) - 0x20u < 0x60u;
 }
 
-// A line is kept only as far as it can be stored: a text of MaxTextBytes
-// plus the three characters an answer's first line loses.
-constexpr qsizetype LineCap = MaxTextBytes + 3;
+// The bytes of one block of scanPlain.
+constexpr qsizetype BlockBytes = 16;
+// Room past a buffer's end for the block stores of scanPlain.
+constexpr qsizetype CopySlack = 2 * BlockBytes;
 
-// The first byte from p on that any line rule looks at (below a space or
-// above 127), or limit. Signed bytes: those above 127 compare below a space.
-const char* findSpecialPortable(const char* p, const char* limit) {
+// Finds the first byte from p on that any line rule looks at (below a space
+// or above 127), or end, a block of bytes at a time. With Copy, the bytes
+// before it are copied to out as they are scanned, none from limit on (a block
+// store may write up to CopySlack - 1 bytes past limit), and out ends where
+// the copy would have ended with room enough.
+template <bool Copy>
+const char* scanPlain(const char* p, const char* end, char*& out, const char* limit) {
 #if defined(__SSE2__)
+    // Signed compare: bytes above 127 count as below a space.
     const __m128i space = _mm_set1_epi8(0x20);
-    while (limit - p >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        if (const int special = _mm_movemask_epi8(_mm_cmplt_epi8(bytes, space)))
-            return p + __builtin_ctz(unsigned(special));
-        p += 16;
-    }
-#endif
-    while (p < limit && static_cast<unsigned char>(*p) - 0x20u < 0x60u)
-        ++p;
-    return p;
-}
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-__attribute__((target("avx2"))) const char* findSpecialAvx2(const char* p, const char* limit) {
-    const __m256i space = _mm256_set1_epi8(0x20);
-    while (limit - p >= 32) {
-        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        if (const int special = _mm256_movemask_epi8(_mm256_cmpgt_epi8(space, bytes)))
-            return p + __builtin_ctz(unsigned(special));
-        p += 32;
-    }
-    return findSpecialPortable(p, limit);
-}
-
-// Picked on first use, so that no order of static initialisation matters.
-const char* findSpecial(const char* p, const char* limit) {
-    using Find = const char* (*)(const char*, const char*);
-    static const Find find = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") ? findSpecialAvx2 : findSpecialPortable;
-    }();
-    return find(p, limit);
-}
-#else
-const char* findSpecial(const char* p, const char* limit) {
-    return findSpecialPortable(p, limit);
-}
-#endif
-
-// Copies the plain bytes from p on to out until the first byte that a line
-// rule looks at (or limit), storing nothing at or beyond outLimit; out may
-// take up to 32 bytes past outLimit. Returns that byte's place and sets out
-// to where the copy would have ended with room enough.
-const char* scanCopyPortable(const char* p, const char* limit, char*& out, char* outLimit) {
-#if defined(__SSE2__)
-    const __m128i space = _mm_set1_epi8(0x20);
-    while (limit - p >= 16 && out < outLimit) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
-        if (const int special = _mm_movemask_epi8(_mm_cmplt_epi8(bytes, space))) {
-            const int n = __builtin_ctz(unsigned(special));
-            out += n;
+    // Two blocks a step: one branch for 32 bytes.
+    while (end - p >= 2 * BlockBytes) {
+        if (Copy && out >= limit)
+            break;
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + BlockBytes));
+        if (Copy) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), low);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + BlockBytes), high);
+        }
+        const unsigned special = unsigned(_mm_movemask_epi8(_mm_cmplt_epi8(low, space))) |
+                                 unsigned(_mm_movemask_epi8(_mm_cmplt_epi8(high, space))) << 16;
+        if (special) {
+            const int n = __builtin_ctz(special);
+            if (Copy)
+                out += n;
             return p + n;
         }
-        p += 16;
-        out += 16;
+        p += 2 * BlockBytes;
+        if (Copy)
+            out += 2 * BlockBytes;
+    }
+    while (end - p >= BlockBytes) {
+        if (Copy && out >= limit) {
+            const char* stop = scanPlain<false>(p, end, out, limit);
+            out += stop - p;
+            return stop;
+        }
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (Copy)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+        if (const int special = _mm_movemask_epi8(_mm_cmplt_epi8(bytes, space))) {
+            const int n = __builtin_ctz(unsigned(special));
+            if (Copy)
+                out += n;
+            return p + n;
+        }
+        p += BlockBytes;
+        if (Copy)
+            out += BlockBytes;
     }
 #endif
-    const char* stop = findSpecialPortable(p, limit);
-    if (out < outLimit)
-        std::memcpy(out, p, std::size_t(std::min(stop - p, outLimit - out)));
-    out += stop - p;
+    const char* stop = p;
+    while (stop < end && isPlain(*stop))
+        ++stop;
+    if (Copy) {
+        if (out < limit)
+            std::memcpy(out, p, std::size_t(std::min(stop - p, limit - out)));
+        out += stop - p;
+    }
     return stop;
 }
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-__attribute__((target("avx2"))) const char* scanCopyAvx2(const char* p, const char* limit,
-                                                         char*& out, char* outLimit) {
-    const __m256i space = _mm256_set1_epi8(0x20);
-    while (limit - p >= 32 && out < outLimit) {
-        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), bytes);
-        if (const int special = _mm256_movemask_epi8(_mm256_cmpgt_epi8(space, bytes))) {
-            const int n = __builtin_ctz(unsigned(special));
-            out += n;
-            return p + n;
-        }
-        p += 32;
-        out += 32;
-    }
-    if (out >= outLimit) {
-        const char* stop = findSpecialAvx2(p, limit);
-        out += stop - p;
-        return stop;
-    }
-    return scanCopyPortable(p, limit, out, outLimit);
-}
-#endif
-
-using ScanCopy = const char* (*)(const char*, const char*, char*&, char*);
-
-ScanCopy pickScanCopy() {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2"))
-        return scanCopyAvx2;
-#endif
-    return scanCopyPortable;
+const char* findSpecial(const char* p, const char* end) {
+    char* none = nullptr;
+    return scanPlain<false>(p, end, none, nullptr);
 }
 
-// Room past MaxTextBytes for the stores of scanCopy.
-constexpr qsizetype CopySlack = 64;
-
-// The text of one part of the slot being filled. Its buffer is a byte array
-// allocated at full size (with room for the stores of scanCopy) on first use;
-// when the slot's key line is read (or at the end) a long text goes into the
+// The text of one part of the slot being filled, in a buffer that starts small
+// and grows with it up to MaxTextBytes (at once, in a file large enough).
+// When the slot's key line is read (or at the end) a long text goes into the
 // slot in that very array, a short one as a copy, so that no text is copied
 // at length and none holds more than twice its size.
 class TextBuffer {
 public:
     qsizetype size() const { return size_; }
     bool isEmpty() const { return size_ == 0; }
-    bool isFull() const { return size_ == MaxTextBytes; }
 
     // The text as read; the buffer starts over empty.
     QByteArray take() {
         QByteArray text;
-        if (size_ > MaxTextBytes / 2) {
+        if (size_ > data_.size() / 2) {
             text = std::move(data_);
             data_ = QByteArray();
             text.truncate(size_);
@@ -160,16 +130,6 @@ public:
         return text;
     }
 
-    // Where the text ends; bytes written from there up to MaxTextBytes +
-    // CopySlack are kept by resize().
-    char* end() {
-        if (data_.isNull())
-            data_ = QByteArray(MaxTextBytes + CopySlack, Qt::Uninitialized);
-        return data_.data() + size_;
-    }
-    char* limit() { return data_.data() + MaxTextBytes; }
-    void resize(qsizetype size) { size_ = size; }
-
     // Joins n bytes, or makes them the text when it is empty, within
     // MaxTextBytes. Returns whether anything was dropped.
     bool join(const char* bytes, qsizetype n) {
@@ -178,17 +138,101 @@ public:
         const qsizetype taken = std::min(wanted, MaxTextBytes - size_);
         if (taken <= 0)
             return wanted > 0;
-        char* out = end();
+        if (size_ + taken > capacity())
+            grow(size_ + taken, size_);
+        char* out = data_.data() + size_;
         if (breakFirst)
             *out++ = '\r';
-        std::memcpy(out, bytes, std::size_t(taken - breakFirst));
+        if (taken > breakFirst)
+            std::memcpy(out, bytes, std::size_t(taken - breakFirst));
         size_ += taken;
         return taken < wanted;
     }
 
+    // Scans the run of plain bytes from `from` on (up to the first byte a line
+    // rule looks at, or end) and copies it past the text as join() would store
+    // it, in the same pass. Returns where the run ends. The text stays as it
+    // was until commit(). The buffer grows as the copy needs, straight to
+    // MaxTextBytes when the piece and `after` bytes more can bring that much.
+    const char* scanJoin(const char* from, const char* end, qint64 after) {
+        const bool breakFirst = size_ > 0;
+        if (size_ == MaxTextBytes) {
+            // Nothing more is stored: only the run's end matters.
+            const char* stop = findSpecial(from, end);
+            pending_ = 1 + (stop - from);
+            return stop;
+        }
+        const qsizetype head = size_ + breakFirst; // where the run goes
+        const qint64 bound = std::min<qint64>(MaxTextBytes, head + (end - from) + after);
+        const qsizetype wanted =
+            bound == MaxTextBytes ? MaxTextBytes : std::min(qsizetype(bound), head + 1);
+        if (data_.isNull() || wanted > capacity())
+            grow(wanted, size_);
+        char* const start = data_.data() + size_;
+        char* out = start;
+        if (breakFirst)
+            *out++ = '\r'; // within the slack when the text is full
+        const qsizetype room = capacity();
+        const char* stop = scanPlain<true>(from, end, out, data_.constData() + room);
+        pending_ = out - start;
+        const qsizetype total = std::min(MaxTextBytes, size_ + pending_);
+        if (total > room) {
+            // The copy ran past the buffer (which holds the line break and
+            // more): a larger one takes the rest from the piece.
+            grow(total, room);
+            std::memcpy(data_.data() + room, from + (room - head), std::size_t(total - room));
+        }
+        return stop;
+    }
+
+    // Takes in what scanJoin() copied, within MaxTextBytes. Returns whether
+    // anything was dropped.
+    bool commit() {
+        const qsizetype taken = std::min(pending_, MaxTextBytes - size_);
+        if (taken <= 0)
+            return pending_ > 0;
+        size_ += taken;
+        return taken < pending_;
+    }
+
 private:
-    QByteArray data_;
+    qsizetype capacity() const { return data_.isNull() ? 0 : data_.size() - CopySlack; }
+
+    // A buffer of at least needed bytes that starts with the first kept of this one.
+    void grow(qsizetype needed, qsizetype kept) {
+        const qsizetype capacity = grownCapacity(this->capacity(), needed, MaxTextBytes);
+        QByteArray bigger(capacity + CopySlack, Qt::Uninitialized);
+        if (kept > 0)
+            std::memcpy(bigger.data(), data_.constData(), std::size_t(kept));
+        data_ = std::move(bigger);
+    }
+
+    QByteArray data_; // the capacity, then CopySlack bytes of slack
     qsizetype size_ = 0;
+    qsizetype pending_ = 0; // bytes scanJoin() copied, a line break included
+};
+
+// The bytes of a line that is built byte by byte, in a buffer that grows up
+// to LineCap.
+class LineBuffer {
+public:
+    char* data() { return data_.get(); }
+    // Room for n bytes from the start.
+    char* reserve(qsizetype n) {
+        if (n > capacity_) {
+            const qsizetype capacity = grownCapacity(capacity_, n, LineCap);
+            std::unique_ptr<char[]> bigger(new char[std::size_t(capacity)]);
+            if (data_)
+                std::memcpy(bigger.get(), data_.get(), std::size_t(capacity_));
+            data_ = std::move(bigger);
+            capacity_ = capacity;
+        }
+        return data_.get();
+    }
+
+private:
+    std::unique_ptr<char[]> data_;
+    qsizetype capacity_ = 0;
 };
 
 } // namespace
@@ -198,23 +242,24 @@ private:
 // after the fortieth key line, looking for anything more than blank lines;
 // done. A line is classified as soon as its first two characters are known,
 // which fixes how much of it can be stored, so no buffer grows past that.
-// A whole line of plain bytes within one piece is stored straight from the
-// piece (without an observer, copied into its text in the same pass that
-// finds its end, line after line); every other line goes byte by byte
-// through the line buffer.
+// A whole line of plain bytes within one piece (the usual line) is stored
+// straight from the piece, line after line; every other line goes byte by
+// byte through the line buffer. An observer is told of every line on either
+// way; it changes nothing in how the bytes are read.
 class ExamReader::Machine {
 public:
-    explicit Machine(ReadObserver* observer)
-        : observer_(observer), scanCopy_(pickScanCopy()), line_(new char[LineCap]) {}
+    // Fills result, which must outlive the machine.
+    Machine(ReadResult& result, ReadObserver* observer) : observer_(observer), result_(result) {}
 
     bool feed(const char* p, const char* end);
-    ReadResult finish(bool readError);
+    void finish(bool readError);
+    // How many bytes are known to follow the next piece, to size buffers.
+    void expectAfter(qint64 bytes) { after_ = bytes; }
 
 private:
     enum class Mode { Collect, Skip, SeekMore, Done };
 
-    const char* fastLines(const char* p, const char* end);
-    const char* plainLine(const char* p, const char* end);
+    const char* plainLines(const char* p, const char* end);
     const char* collect(const char* p, const char* end);
     const char* skip(const char* p, const char* end);
     const char* seekMore(const char* p, const char* end);
@@ -224,21 +269,23 @@ private:
         return first == '*' ? LineKind::Key : LineKind::Text;
     }
     void classify(const char* line);
+    void store(LineKind kind, const char* line, qsizetype length, bool byLineFeed, bool copied);
+    void tell(LineKind kind, const char* line, qsizetype length, bool byLineFeed, bool shortened);
     void endLine(const char* line, qsizetype length, bool byLineFeed);
     void endSlot();
     ReadSlot& slot() { return result_.questions[slot_]; }
 
     ReadObserver* observer_;
-    ScanCopy scanCopy_;
-    ReadResult result_;
+    ReadResult& result_;
     Mode mode_ = Mode::Collect;
     int slot_ = 1;
     int part_ = QuestionPart;
     qint64 lineNumber_ = 1;
+    qint64 after_ = 0;
     std::array<TextBuffer, MaxAnswers + 1> texts_; // by part
 
     // The current line.
-    std::unique_ptr<char[]> line_;
+    LineBuffer line_;
     bool started_ = false; // some of its bytes went the byte-by-byte way
     qsizetype length_ = 0; // bytes kept in line_
     qsizetype room_ = 2;   // bytes that may be kept; 2 until classified
@@ -270,111 +317,82 @@ bool ExamReader::Machine::feed(const char* p, const char* end) {
     return mode_ != Mode::Done;
 }
 
-// A line that ends within [p, end) and holds nothing but leading spaces,
-// plain bytes and a carriage return before its line feed is stored as it
-// stands. Returns where the next line begins, or nullptr for any other line.
-const char* ExamReader::Machine::plainLine(const char* p, const char* end) {
-    while (p < end && *p == ' ')
-        ++p;
-    const char* stop = findSpecial(p, end);
-    const char* lf = stop;
-    if (lf < end && *lf == '\r')
-        ++lf;
-    if (lf == end || *lf != '\n')
-        return nullptr;
-    if (stop - p >= 2)
-        classify(p);
-    endLine(p, stop - p, true);
-    return lf + 1;
-}
-
-// Without an observer, lines are stored here while they are plain: a text or
-// answer start line that ends within [p, end) and holds nothing but leading
-// spaces, plain bytes and a carriage return before its line feed is copied
-// into its text while it is scanned. Returns where the first other line
-// begins (the texts stay as they were for that line), or end.
-const char* ExamReader::Machine::fastLines(const char* p, const char* end) {
+// The usual way of a line, with or without an observer: a line that ends
+// within [p, end) and holds nothing but leading spaces, plain bytes and a
+// carriage return before its line feed is stored as it stands, straight from
+// the piece, line after line; a text or answer line is copied into its part
+// in the same pass that finds its end. Returns where the first other line
+// begins, or end, or where reading goes on in another mode.
+const char* ExamReader::Machine::plainLines(const char* p, const char* end) {
     while (p < end) {
-        const char* q = p;
-        while (q < end && *q == ' ')
-            ++q;
-        if (end - q < 3 || !isPlain(q[0]) || !isPlain(q[1]))
-            return p;
-        const LineKind kind = kindOf(q[0], q[1]);
-        if (kind == LineKind::Key)
-            return p;
-        const int part = kind == LineKind::AnswerStart ? part_ + 1 : part_;
-        TextBuffer& text = texts_[std::size_t(part)];
-        if (kind == LineKind::Text && text.isFull()) {
-            // Nothing of the line fits any more: only its end matters.
-            const auto* lf = static_cast<const char*>(std::memchr(q, '\n', std::size_t(end - q)));
-            if (!lf)
-                return p;
-            result_.shortened = true;
-            ++lineNumber_;
-            p = lf + 1;
-            continue;
+        const char* line = p;
+        while (line < end && *line == ' ')
+            ++line;
+        const bool plainStart = end - line >= 2 && isPlain(line[0]) && isPlain(line[1]);
+        const LineKind kind = plainStart ? kindOf(line[0], line[1]) : LineKind::Text;
+        const char* stop = nullptr;
+        if (plainStart && kind != LineKind::Key) {
+            const int part = kind == LineKind::AnswerStart ? part_ + 1 : part_;
+            TextBuffer& text = texts_[std::size_t(part)];
+            if (part == QuestionPart || !text.isEmpty())
+                stop = text.scanJoin(line, end, after_);
+            else if (end - line >= 3 && isPlain(line[2]))
+                stop = text.scanJoin(line + 3, end, after_); // the cut of an answer's first line
         }
-        const char* from = q;
-        if (part != QuestionPart && text.isEmpty()) {
-            if (!isPlain(q[2]))
-                return p;
-            from += 3; // the letter, the full stop and the space of "A. "
-        }
-        const bool breakFirst = !text.isEmpty();
-        if (text.size() + breakFirst >= MaxTextBytes)
-            return p;
-
-        char* const start = text.end();
-        *start = '\r';
-        char* out = start + breakFirst;
-        char* const limit = text.limit();
-        const char* stop = scanCopy_(from, end, out, limit);
+        const bool copied = stop != nullptr;
+        if (!copied)
+            stop = findSpecial(line, end);
         const char* lf = stop;
         if (lf < end && *lf == '\r')
             ++lf;
         if (lf == end || *lf != '\n')
-            return p;
-
-        text.resize(MaxTextBytes - (limit - std::min(out, limit)));
-        if (out > limit)
-            result_.shortened = true;
-        part_ = part;
-        if (part != QuestionPart && slot().answerCount < part)
-            slot().answerCount = quint8(part);
-        ++lineNumber_;
+            return p; // what was copied is not taken in
+        if (copied) {
+            // The usual line, a text or answer line, in short.
+            const int part = kind == LineKind::AnswerStart ? part_ + 1 : part_;
+            const bool shortened = texts_[std::size_t(part)].commit();
+            if (shortened)
+                result_.shortened = true;
+            part_ = part;
+            if (part != QuestionPart && slot().answerCount < part)
+                slot().answerCount = quint8(part);
+            if (observer_)
+                tell(kind, line, stop - line, true, shortened);
+            ++lineNumber_;
+        } else {
+            store(kind, line, stop - line, true, false);
+        }
         p = lf + 1;
+        if (mode_ != Mode::Collect)
+            break;
     }
     return p;
 }
 
 const char* ExamReader::Machine::collect(const char* p, const char* end) {
     if (!started_) {
-        if (!observer_) {
-            p = fastLines(p, end);
-            if (p == end)
-                return p;
-        }
-        if (const char* next = plainLine(p, end))
-            return next;
+        p = plainLines(p, end);
+        if (p == end || mode_ != Mode::Collect)
+            return p;
         started_ = true;
     }
-    char* const line = line_.get();
     qsizetype length = length_;
     while (p < end) {
         if (classified_) {
             // Copy the run of plain bytes that still fits.
             const char* limit = end - p > room_ - length ? p + (room_ - length) : end;
             const char* stop = findSpecial(p, limit);
-            std::memcpy(line + length, p, std::size_t(stop - p));
-            length += stop - p;
-            p = stop;
+            if (stop > p) {
+                std::memcpy(line_.reserve(length + (stop - p)) + length, p, std::size_t(stop - p));
+                length += stop - p;
+                p = stop;
+            }
             if (p == end)
                 break;
         }
         const auto b = static_cast<unsigned char>(*p++);
         if (b == '\n') {
-            endLine(line, length, true);
+            endLine(line_.data(), length, true);
             return p;
         }
         if (b == '\r')
@@ -390,6 +408,7 @@ const char* ExamReader::Machine::collect(const char* p, const char* end) {
             mode_ = Mode::Skip;
             break;
         }
+        char* const line = line_.reserve(length + 1);
         line[length++] = static_cast<char>(AccentFold[b]);
         if (length == 2)
             classify(line);
@@ -401,11 +420,11 @@ const char* ExamReader::Machine::collect(const char* p, const char* end) {
 const char* ExamReader::Machine::skip(const char* p, const char* end) {
     const auto* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
     const char* stop = lf ? lf : end;
-    if (observer_ && !droppedZero_)
+    if (!droppedZero_)
         droppedZero_ = std::memchr(p, 0, std::size_t(stop - p)) != nullptr;
     if (!lf)
         return end;
-    endLine(line_.get(), length_, true);
+    endLine(line_.data(), length_, true);
     return lf + 1;
 }
 
@@ -443,8 +462,10 @@ void ExamReader::Machine::classify(const char* line) {
     }
 }
 
-void ExamReader::Machine::endLine(const char* line, qsizetype length, bool byLineFeed) {
-    const LineKind kind = classified_ ? kind_ : LineKind::Text;
+// Stores a line of the given kind in the slot being filled (copied: its part
+// holds it already, from scanJoin) and tells the observer of it.
+inline void ExamReader::Machine::store(LineKind kind, const char* line, qsizetype length,
+                                       bool byLineFeed, bool copied) {
     bool shortened = false;
     if (kind == LineKind::Key) {
         slot().correctLetter = UpperAscii(line[1]);
@@ -454,7 +475,9 @@ void ExamReader::Machine::endLine(const char* line, qsizetype length, bool byLin
         if (kind == LineKind::AnswerStart)
             ++part_;
         TextBuffer& text = texts_[std::size_t(part_)];
-        if (part_ != QuestionPart && text.isEmpty()) {
+        if (copied) {
+            shortened = text.commit();
+        } else if (part_ != QuestionPart && text.isEmpty()) {
             // An answer's first line loses its first three characters (the
             // letter, the full stop and the space of "A. ").
             if (length > 3)
@@ -468,37 +491,45 @@ void ExamReader::Machine::endLine(const char* line, qsizetype length, bool byLin
             slot().answerCount = quint8(part_);
     }
 
-    if (observer_) {
-        ReadLine info;
-        info.number = lineNumber_;
-        info.kind = kind;
-        info.slot = slot_;
-        info.part = part_;
-        info.text = QByteArrayView(line, length);
-        info.complete = !truncated_;
-        info.droppedZero = droppedZero_;
-        info.shortened = shortened;
-        info.endedByLineFeed = byLineFeed;
-        info.partEmpty = texts_[std::size_t(part_)].isEmpty();
-        info.answerCount = slot().answerCount;
-        info.keyLetter = kind == LineKind::Key ? slot().correctLetter : char(0);
-        observer_->line(info);
-    }
-
+    if (observer_)
+        tell(kind, line, length, byLineFeed, shortened);
     ++lineNumber_;
-    started_ = false;
-    length_ = 0;
-    room_ = 2;
-    classified_ = false;
-    truncated_ = false;
-    droppedZero_ = false;
-    mode_ = Mode::Collect;
     if (kind == LineKind::Key) {
         endSlot();
         part_ = QuestionPart;
         if (++slot_ > SlotCount)
             mode_ = Mode::SeekMore;
     }
+}
+
+void ExamReader::Machine::tell(LineKind kind, const char* line, qsizetype length, bool byLineFeed,
+                               bool shortened) {
+    ReadLine info;
+    info.number = lineNumber_;
+    info.kind = kind;
+    info.slot = slot_;
+    info.part = part_;
+    info.text = QByteArrayView(line, length);
+    info.complete = !truncated_;
+    info.droppedZero = droppedZero_;
+    info.shortened = shortened;
+    info.endedByLineFeed = byLineFeed;
+    info.partEmpty = texts_[std::size_t(part_)].isEmpty();
+    info.answerCount = slot().answerCount;
+    info.keyLetter = kind == LineKind::Key ? slot().correctLetter : char(0);
+    observer_->line(info);
+}
+
+// Ends a line that was built byte by byte, and starts the next one.
+void ExamReader::Machine::endLine(const char* line, qsizetype length, bool byLineFeed) {
+    mode_ = Mode::Collect;
+    store(classified_ ? kind_ : LineKind::Text, line, length, byLineFeed, false);
+    started_ = false;
+    length_ = 0;
+    room_ = 2;
+    classified_ = false;
+    truncated_ = false;
+    droppedZero_ = false;
 }
 
 // The texts read for the slot being filled go into it.
@@ -509,18 +540,18 @@ void ExamReader::Machine::endSlot() {
         s.answers[std::size_t(n)] = texts_[std::size_t(n)].take();
 }
 
-ReadResult ExamReader::Machine::finish(bool readError) {
+void ExamReader::Machine::finish(bool readError) {
     if (mode_ == Mode::Collect || mode_ == Mode::Skip) {
-        endLine(line_.get(), length_, false);
+        endLine(line_.data(), length_, false);
         if (slot_ <= SlotCount)
             endSlot();
     }
     mode_ = Mode::Done;
     result_.readError = readError;
-    return std::move(result_);
 }
 
-ExamReader::ExamReader(ReadObserver* observer) : m_(std::make_unique<Machine>(observer)) {}
+ExamReader::ExamReader(ReadObserver* observer)
+    : result_(std::make_unique<ReadResult>()), m_(std::make_unique<Machine>(*result_, observer)) {}
 
 ExamReader::~ExamReader() = default;
 
@@ -529,21 +560,26 @@ bool ExamReader::feed(QByteArrayView bytes) {
 }
 
 ReadResult ExamReader::finish(bool readError) {
-    return m_->finish(readError);
+    m_->finish(readError);
+    return std::move(*result_);
 }
 
 ReadResult readExam(QIODevice& source) {
     return readExam(source, nullptr);
 }
 
+// The machine fills the result in place, where the caller receives it.
 ReadResult readExam(QIODevice& source, ReadObserver* observer) {
+    ReadResult result;
     ChunkedSource chunks(source);
-    ExamReader reader(observer);
+    ExamReader::Machine machine(result, observer);
     for (QByteArrayView chunk = chunks.next(); !chunk.isEmpty(); chunk = chunks.next()) {
-        if (!reader.feed(chunk))
+        machine.expectAfter(chunks.left());
+        if (!machine.feed(chunk.data(), chunk.data() + chunk.size()))
             break;
     }
-    return reader.finish(chunks.failed());
+    machine.finish(chunks.failed());
+    return result;
 }
 
 } // namespace tentor

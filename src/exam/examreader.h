@@ -86,6 +86,8 @@ public:
 
 private:
     class Machine;
+    friend ReadResult readExam(QIODevice& source, ReadObserver* observer);
+    std::unique_ptr<ReadResult> result_;
     std::unique_ptr<Machine> m_;
 };
 

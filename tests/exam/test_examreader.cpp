@@ -116,6 +116,7 @@ private slots:
     void lineWithoutLineFeedKeepsMemoryBounded();
     void piecesDoNotMatter_data();
     void piecesDoNotMatter();
+    void everySplitInTwo();
     void readErrorEndsReading_data();
     void readErrorEndsReading();
     void readsAFile();
@@ -459,6 +460,8 @@ void TestExamReader::piecesDoNotMatter() {
     for (int i = 0; i < 300; ++i)
         longLine += char("abc\x82\tde\r\0fghijklmnopq"[i % 20]);
     file += "Lange vraag\n" + longLine + "\n" + longLine + "\n B." + longLine + "\n*b\n";
+    const QByteArray plain(3000, 'p');
+    file += "V\n" + plain + "\n" + plain + "\nA. " + plain + "\n" + plain + "\n*a\n";
     file += QByteArray(MaxTextBytes + 100, 'q') + "\nA.\n" + longLine + "\n*a";
 
     const QByteArray whole = describe(readBytes(file));
@@ -469,8 +472,24 @@ void TestExamReader::piecesDoNotMatter() {
     checkInvariants(r);
     QCOMPARE(describe(r), whole);
     QCOMPARE(describe(r), describe(naiveRead(file)));
-    QCOMPARE(r.loadedCount, 7);
+    QCOMPARE(r.loadedCount, 8);
     QVERIFY(r.shortened);
+}
+
+// Each piece in a buffer of its own, so that no reading or writing beside a
+// piece goes unnoticed: a line may end, or a piece may, right after the three
+// characters an answer's first line loses.
+void TestExamReader::everySplitInTwo() {
+    const QByteArray file = workedExample() + "V\nA. \nB. y\n  C. \n*a\nW\nA.\n*b\n" + questions(2);
+    const QByteArray expected = describe(naiveRead(file));
+    for (qsizetype at = 0; at <= file.size(); ++at) {
+        const QByteArray first = file.left(at);
+        const QByteArray second = file.mid(at);
+        ExamReader reader;
+        reader.feed(first);
+        reader.feed(second);
+        QCOMPARE(describe(reader.finish()), expected);
+    }
 }
 
 void TestExamReader::readErrorEndsReading_data() {
@@ -517,31 +536,62 @@ void TestExamReader::readsAFile() {
 }
 
 // Random files from an alphabet full of what the rules look at, split into
-// random pieces, read as the slow literal model reads them.
+// random pieces, read as the slow literal model reads them. The same pieces
+// read with an observer give the same result, and the observer is told of
+// each line as the model has it, and of the bytes taken in.
 void TestExamReader::agreesWithLiteralModel() {
     static const char alphabet[] = "AaBbCcDdEeF..** \r\n\n\n\t\0x\x82\x93\xe9";
     QRandomGenerator random(20261218);
     for (int round = 0; round < 2000; ++round) {
         QByteArray file;
         const int size = random.bounded(400);
-        for (int i = 0; i < size; ++i)
+        for (int i = 0; i < size; ++i) {
             file += alphabet[random.bounded(int(sizeof alphabet) - 1)];
+            if (random.bounded(100) == 0) // a long plain run, past the first buffer size
+                file += QByteArray(random.bounded(1000), 'p');
+        }
         if (round % 10 == 0)
             file = questions(39, "\n") + file;
+        if (round % 10 == 1)
+            file = QByteArray(MaxTextBytes - 50, 'q') + file;
+        LineLog log;
         ExamReader reader;
+        ExamReader observed(&log);
         for (qsizetype at = 0; at < file.size();) {
-            const int piece = 1 + random.bounded(40);
-            reader.feed(
-                QByteArrayView(file).sliced(at, std::min<qsizetype>(piece, file.size() - at)));
+            const int piece = 1 + random.bounded(round % 4 == 0 ? 2000 : 40);
+            const QByteArrayView bytes =
+                QByteArrayView(file).sliced(at, std::min<qsizetype>(piece, file.size() - at));
+            reader.feed(bytes);
+            observed.feed(bytes);
             at += piece;
         }
         const ReadResult r = reader.finish();
-        const ReadResult model = naiveRead(file);
+        QList<ObservedLine> modelLines;
+        const ReadResult model = naiveRead(file, &modelLines);
         QCOMPARE(describe(r), describe(model));
         QCOMPARE(r.more, model.more);
+        QCOMPARE(r.shortened, model.shortened);
         for (int i = 1; i <= SlotCount; ++i)
             for (int n = 1; n <= MaxAnswers; ++n)
                 QCOMPARE(r.questions[i].answers[n], model.questions[i].answers[n]);
+
+        const ReadResult seen = observed.finish();
+        QCOMPARE(describe(seen), describe(r));
+        QCOMPARE(seen.loadedCount, r.loadedCount);
+        QCOMPARE(seen.more, r.more);
+        QCOMPARE(seen.shortened, r.shortened);
+        for (int i = 1; i <= SlotCount; ++i)
+            for (int n = 1; n <= MaxAnswers; ++n)
+                QCOMPARE(seen.questions[i].answers[n], r.questions[i].answers[n]);
+        QCOMPARE(log.lines.size(), modelLines.size());
+        for (qsizetype i = 0; i < modelLines.size(); ++i)
+            QVERIFY2(lineDifference(log.lines[i], modelLines[i]).isEmpty(),
+                     "round " + QByteArray::number(round) + ", line " + QByteArray::number(i + 1) +
+                         ": " + lineDifference(log.lines[i], modelLines[i]));
+        QVERIFY(file.startsWith(log.raw));
+        if (!r.more)
+            QCOMPARE(log.raw.size(), file.size());
+        QCOMPARE(log.moreLine > 0, r.more);
     }
 }
 
