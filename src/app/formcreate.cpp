@@ -28,9 +28,9 @@ void TTentorForm::FormCreate() {
         sheet->setColor(BaseColor);
         sheet->setCaption(QString::fromLatin1(IntToText(i)));
 
-        sheet->QuestionBox = new TRadioGroup(sheet);
+        sheet->QuestionBox = new TRadioGroup(sheet->content());
         sheet->QuestionBox->show();
-        sheet->AnswerBox = new TRadioGroup(sheet);
+        sheet->AnswerBox = new TRadioGroup(sheet->content());
         sheet->AnswerBox->show();
         sheet->QuestionLabel = new TLabel(sheet->QuestionBox);
         sheet->QuestionLabel->setWordWrap(true);

@@ -2,14 +2,73 @@
 
 #include "flowlayout.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QKeyEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOption>
 #include <QToolButton>
 
 namespace tentor {
 
-TTabSheet::TTabSheet(QWidget* parent) : QWidget(parent) {}
+// The scroll area and the content paint nothing themselves: the page's own
+// colour shows through them.
+TTabSheet::TTabSheet(QWidget* parent) : QWidget(parent) {
+    scroller_ = new QScrollArea(this);
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller_->setWidgetResizable(false);
+    scroller_->setFocusPolicy(Qt::NoFocus);
+    scroller_->setAutoFillBackground(false);
+    scroller_->viewport()->setAutoFillBackground(false);
+    content_ = new QWidget;
+    scroller_->setWidget(content_);
+    content_->setAutoFillBackground(false);
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        connect(app, &QApplication::focusChanged, this,
+                [this](QWidget*, QWidget* now) { focusMoved(now); });
+}
+
+void TTabSheet::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    scroller_->setGeometry(rect());
+}
+
+// What the scroll area takes of its width for the vertical scroll bar.
+int TTabSheet::scrollBarWidth() const {
+    int width = scroller_->verticalScrollBar()->sizeHint().width();
+    QStyleOption option;
+    option.initFrom(scroller_);
+    if (scroller_->style()->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, &option,
+                                      scroller_))
+        width += scroller_->style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, &option,
+                                                 scroller_);
+    return width;
+}
+
+int TTabSheet::contentWidth(int height) const {
+    return height > this->height() ? qMax(0, width() - scrollBarWidth()) : width();
+}
+
+void TTabSheet::setContentSize(int width, int height) {
+    scroller_->setGeometry(rect());
+    scroller_->setVerticalScrollBarPolicy(height > this->height() ? Qt::ScrollBarAlwaysOn
+                                                                  : Qt::ScrollBarAlwaysOff);
+    content_->resize(width, qMax(height, this->height()));
+}
+
+void TTabSheet::scrollToTop() {
+    scroller_->verticalScrollBar()->setValue(0);
+}
+
+void TTabSheet::focusMoved(QWidget* now) {
+    if (now && content_->isAncestorOf(now))
+        scroller_->ensureWidgetVisible(now, 0, 12);
+}
 
 void TTabSheet::setPageControl(TPageControl* control) {
     if (control && !control_)
@@ -118,6 +177,8 @@ void TPageControl::setActivePage(TTabSheet* page) {
         return;
     active_ = page;
     checkTab(page);
+    if (page)
+        page->scrollToTop();
     stack_->setCurrentWidget(page ? static_cast<QWidget*>(page) : blank_);
 }
 

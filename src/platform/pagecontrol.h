@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QButtonGroup;
+class QScrollArea;
 class QStackedWidget;
 class QAbstractButton;
 
@@ -16,11 +17,23 @@ class FlowLayout;
 
 class TPageControl;
 
-// One page of a TPageControl, with its tab.
+// One page of a TPageControl, with its tab. Its widgets live on content(),
+// which scrolls vertically when it is taller than the page: by the wheel, the
+// scroll bar, and by itself to whatever control gets the keyboard focus.
 class TTabSheet : public QWidget {
     Q_OBJECT
 public:
     explicit TTabSheet(QWidget* parent = nullptr);
+
+    QWidget* content() const { return content_; }
+    // The width content() gets when it is height high: the page's own width,
+    // less the vertical scroll bar when that height does not fit the page.
+    int contentWidth(int height) const;
+    // Gives content() this size (at least the page's height); the scroll bar
+    // shows while it is taller than the page.
+    void setContentSize(int width, int height);
+    void scrollToTop();
+    QScrollArea* scrollArea() const { return scroller_; }
 
     // Appends this page as the last page of control (its display area becomes the parent).
     void setPageControl(TPageControl* control);
@@ -33,9 +46,17 @@ public:
     void setColor(TColor color);
     TColor color() const { return color_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     friend class TPageControl;
+    int scrollBarWidth() const;
+    void focusMoved(QWidget* now);
+
     TPageControl* control_ = nullptr;
+    QScrollArea* scroller_ = nullptr;
+    QWidget* content_ = nullptr;
     bool tabVisible_ = true;
     QString caption_;
     TColor color_ = clBtnFace;
