@@ -27,6 +27,8 @@ void TTentorForm::FormCreate() {
         sheet->setPageControl(Vragen);
         sheet->setColor(BaseColor);
         sheet->setCaption(QString::fromLatin1(IntToText(i)));
+        Vragen->tabButton(sheet)->setAccessibleName(QStringLiteral("Vraag ") +
+                                                    QString::fromLatin1(IntToText(i)));
 
         sheet->QuestionBox = new TRadioGroup(sheet->content());
         sheet->QuestionBox->show();
@@ -35,6 +37,7 @@ void TTentorForm::FormCreate() {
         sheet->QuestionLabel = new TLabel(sheet->QuestionBox);
         sheet->QuestionLabel->setWordWrap(true);
         sheet->QuestionLabel->show();
+        sheet->AnswerBox->setLabel(sheet->QuestionLabel); // the question names its answers
         for (int j = 1; j <= MaxAnswers; ++j) {
             auto* button =
                 new TRadioButton(QString(QLatin1Char(answerLetter(j))), sheet->AnswerBox);

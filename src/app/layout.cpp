@@ -67,6 +67,10 @@ void TTentorForm::LayoutActiveQuestion() {
     page->setContentSize(w, height);
 
     const bool resetColours = Mode == mdBrowse || Mode == mdQuiz;
+    if (resetColours) {
+        page->QuestionLabel->setAccessibleDescription(QString());
+        page->AnswerBox->setAccessibleDescription(QString());
+    }
     for (int j = 1; j <= page->AnswerCount && j <= MaxAnswers; ++j) {
         TLabel* label = page->AnswerLabels[j];
         label->show();

@@ -1,5 +1,6 @@
 #include "pagecontrol.h"
 
+#include "accessible.h"
 #include "flowlayout.h"
 
 #include <QApplication>
@@ -100,7 +101,8 @@ void TTabSheet::setColor(TColor color) {
 // The tabs are checkable buttons of one exclusive group in a flow layout that
 // wraps them onto further rows; the pages are the layers of a stack below.
 TPageControl::TPageControl(QWidget* parent) : QWidget(parent) {
-    strip_ = new QWidget(this);
+    installAccessibleInterfaces();
+    strip_ = new TTabStrip(this);
     flow_ = new FlowLayout(strip_);
     tabs_ = new QButtonGroup(this);
     tabs_->setExclusive(true);
@@ -110,8 +112,10 @@ TPageControl::TPageControl(QWidget* parent) : QWidget(parent) {
     blank_ = new QWidget(stack_);
     stack_->addWidget(blank_);
     stack_->setCurrentWidget(blank_);
-    connect(tabs_, &QButtonGroup::idClicked, this, [this](int id) {
-        if (id >= 0 && id < pages_.size())
+    // A tab that gets checked, however that happens, shows its page; code
+    // that sets the active page has made it active before checking its tab.
+    connect(tabs_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on && id >= 0 && id < pages_.size())
             userPicked(pages_.at(id));
     });
 }
@@ -136,7 +140,7 @@ void TPageControl::addPage(TTabSheet* page) {
     const int index = int(pages_.size());
     pages_.append(page);
     stack_->addWidget(page);
-    auto* tab = new QToolButton(strip_);
+    auto* tab = new TTabButton(strip_);
     tab->setCheckable(true);
     tab->setAutoRaise(false);
     tab->setFocusPolicy(Qt::StrongFocus);

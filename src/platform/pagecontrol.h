@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QToolButton>
 #include <QWidget>
 
 class QButtonGroup;
@@ -16,6 +17,21 @@ namespace tentor {
 class FlowLayout;
 
 class TPageControl;
+
+// A tab of a TPageControl: a checkable button, shown to assistive technology
+// as a page tab.
+class TTabButton : public QToolButton {
+    Q_OBJECT
+public:
+    using QToolButton::QToolButton;
+};
+
+// The strip of tabs, a page-tab list.
+class TTabStrip : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+};
 
 // One page of a TPageControl, with its tab. Its widgets live on content(),
 // which scrolls vertically when it is taller than the page: by the wheel, the
@@ -64,7 +80,8 @@ private:
 
 // A book of pages with tabs that wrap onto further rows. Only the active page
 // shows. changed() is emitted only when the user picks another tab (mouse,
-// Ctrl+Tab, Ctrl+Shift+Tab), never when code sets the active page.
+// keyboard, Ctrl+Tab, Ctrl+Shift+Tab, or an assistive technology checking
+// it), never when code sets the active page.
 class TPageControl : public QWidget {
     Q_OBJECT
 public:

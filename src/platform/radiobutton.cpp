@@ -1,5 +1,7 @@
 #include "radiobutton.h"
 
+#include "accessible.h"
+
 #include <QPainter>
 
 namespace tentor {
@@ -49,7 +51,9 @@ void TRadioButton::setColor(TColor color) {
     setAutoFillBackground(true);
 }
 
-TRadioGroup::TRadioGroup(QWidget* parent) : QWidget(parent) {}
+TRadioGroup::TRadioGroup(QWidget* parent) : QWidget(parent) {
+    installAccessibleInterfaces();
+}
 
 void TRadioGroup::paintEvent(QPaintEvent*) {
     QPainter p(this);

@@ -2,6 +2,7 @@
 
 #include "color.h"
 
+#include <QPointer>
 #include <QRadioButton>
 
 namespace tentor {
@@ -36,14 +37,21 @@ private:
 };
 
 // A frame drawn as an etched rectangle whose top edge lies half a text line
-// below its top; it has no caption and no items of its own.
+// below its top; it has no caption and no items of its own. To assistive
+// technology it is a grouping, named and labelled by its label().
 class TRadioGroup : public QWidget {
     Q_OBJECT
 public:
     explicit TRadioGroup(QWidget* parent = nullptr);
 
+    void setLabel(QWidget* label) { label_ = label; }
+    QWidget* label() const { return label_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPointer<QWidget> label_;
 };
 
 } // namespace tentor
