@@ -47,6 +47,7 @@ void TTentorForm::FormCreate() {
             label->setWordWrap(true);
             label->hide();
             sheet->AnswerLabels[j] = label;
+            button->setTextLabel(label); // a click on the text is a click on the button
         }
     }
 }

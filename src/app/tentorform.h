@@ -143,8 +143,14 @@ public:
     // Enables or disables the eight exam commands, in their fixed order.
     void SetExamCommands(bool enabled);
 
+    // In a quiz, the letter A to E or the digit 1 to 5 of an answer of the
+    // shown question answers it as a click on its button does. Whether the
+    // key was used.
+    bool AnswerKey(int key);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -104,6 +104,9 @@ THelpForm::THelpForm(QWidget* parent)
     // The system's close keystroke, also where no window manager binds it.
     auto* closeKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
     connect(closeKey, &QShortcut::activated, this, &THelpForm::Button1Click);
+    // Escape puts the guide away as OK does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &THelpForm::Button1Click);
 }
 
 // Closing only hides the window; it is shown again by the guide command.

@@ -27,13 +27,24 @@ public:
     void setColor(TColor color); // background; a system colour gives the page colour back
     TColor color() const { return color_; }
 
+    // The widget that shows this answer's text: a click on it is a click on
+    // this button.
+    void setTextLabel(QWidget* label);
+    // What a person's click does: the focus comes here, then a click.
+    void clickAsUser();
+
 signals:
     void onClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void toggledOn(bool on);
 
     TColor color_ = clBtnFace;
+    QPointer<QWidget> label_;
+    bool labelPressed_ = false;
 };
 
 // A frame drawn as an etched rectangle whose top edge lies half a text line

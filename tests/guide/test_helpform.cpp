@@ -171,6 +171,7 @@ void TestHelpForm::hidingKeepsTree_data() {
     QTest::newRow("OK button") << 0;
     QTest::newRow("close button") << 1;
     QTest::newRow("close keystroke") << 2;
+    QTest::newRow("escape") << 3;
 }
 
 void TestHelpForm::hidingKeepsTree() {
@@ -190,8 +191,10 @@ void TestHelpForm::hidingKeepsTree() {
         QTest::mouseClick(form.Button1, Qt::LeftButton);
     else if (how == 1)
         QVERIFY(form.close());
-    else
+    else if (how == 2)
         QTest::keyClick(&form, Qt::Key_F4, Qt::AltModifier);
+    else
+        QTest::keyClick(form.TreeView1, Qt::Key_Escape);
     QVERIFY(form.isHidden());
     QVERIFY(alive);
 
