@@ -9,6 +9,7 @@
 
 class QAction;
 class QFrame;
+class QIODevice;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -139,6 +140,8 @@ public:
 
     // The Open command after the dialog: reads path into the book.
     void loadFile(const QString& path);
+    // The same, reading the exam of that path from source (opened for reading).
+    void loadFile(const QString& path, QIODevice& source);
 
     // Enables or disables the eight exam commands, in their fixed order.
     void SetExamCommands(bool enabled);
