@@ -54,16 +54,24 @@ int placeQuestion(TvragenSheet* page, int w) {
 } // namespace
 
 // The page's own width, unless the question and its answers are taller than
-// the page: then they are placed again beside the scroll bar.
+// the page: then the width beside the scroll bar. The width of the last
+// layout is tried first, so that laying the same page out again measures
+// each text once.
 void TTentorForm::LayoutActiveQuestion() {
     const int a = ActiveQuestion();
     if (a == -1)
         return;
     TvragenSheet* page = Vragen->Sheets[a];
-    int height = placeQuestion(page, page->width());
-    const int w = page->contentWidth(height);
-    if (w != page->width())
+    const int full = page->width();
+    const int narrow = page->widthBesideScrollBar();
+    int w = page->scrolls() ? narrow : full;
+    int height = placeQuestion(page, w);
+    if ((height > page->height()) != (w == narrow)) {
+        w = w == narrow ? full : narrow;
         height = placeQuestion(page, w);
+        if (w == full && height > page->height()) // it fitted beside the scroll bar only
+            height = placeQuestion(page, w = narrow);
+    }
     page->setContentSize(w, height);
 
     const bool resetColours = Mode == mdBrowse || Mode == mdQuiz;

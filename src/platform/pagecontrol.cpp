@@ -51,14 +51,16 @@ int TTabSheet::scrollBarWidth() const {
     return width;
 }
 
-int TTabSheet::contentWidth(int height) const {
-    return height > this->height() ? qMax(0, width() - scrollBarWidth()) : width();
+int TTabSheet::widthBesideScrollBar() const {
+    return qMax(0, width() - scrollBarWidth());
 }
 
 void TTabSheet::setContentSize(int width, int height) {
     scroller_->setGeometry(rect());
-    scroller_->setVerticalScrollBarPolicy(height > this->height() ? Qt::ScrollBarAlwaysOn
-                                                                  : Qt::ScrollBarAlwaysOff);
+    scrolls_ = height > this->height();
+    const Qt::ScrollBarPolicy policy = scrolls_ ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    if (scroller_->verticalScrollBarPolicy() != policy) // setting it lays the area out anew
+        scroller_->setVerticalScrollBarPolicy(policy);
     content_->resize(width, qMax(height, this->height()));
 }
 

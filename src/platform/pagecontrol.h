@@ -42,12 +42,13 @@ public:
     explicit TTabSheet(QWidget* parent = nullptr);
 
     QWidget* content() const { return content_; }
-    // The width content() gets when it is height high: the page's own width,
-    // less the vertical scroll bar when that height does not fit the page.
-    int contentWidth(int height) const;
+    // The width content() has beside the vertical scroll bar.
+    int widthBesideScrollBar() const;
     // Gives content() this size (at least the page's height); the scroll bar
     // shows while it is taller than the page.
     void setContentSize(int width, int height);
+    // Whether it did at the last setContentSize().
+    bool scrolls() const { return scrolls_; }
     void scrollToTop();
     QScrollArea* scrollArea() const { return scroller_; }
 
@@ -73,6 +74,7 @@ private:
     TPageControl* control_ = nullptr;
     QScrollArea* scroller_ = nullptr;
     QWidget* content_ = nullptr;
+    bool scrolls_ = false;
     bool tabVisible_ = true;
     QString caption_;
     TColor color_ = clBtnFace;
