@@ -64,6 +64,7 @@ class TestScrollingPage : public QObject {
 private slots:
     void layoutInsideTheScrolledPage_data();
     void layoutInsideTheScrolledPage();
+    void scrollBarComesAndGoesWithTheHeight();
     void keyboardFocusBringsAnswersIntoView();
     void wheelScrolls();
     void pageShownAnewStartsAtTop();
@@ -104,6 +105,26 @@ void TestScrollingPage::layoutInsideTheScrolledPage() {
     }
     QCOMPARE(s->content()->height(), qMax(needed, s->height()));
     QCOMPARE(scrollBar(s)->maximum(), qMax(0, needed - s->height()));
+}
+
+// A resize that lets the page hold everything takes the scroll bar away and
+// gives the frames the page's full width again, and back.
+void TestScrollingPage::scrollBarComesAndGoesWithTheHeight() {
+    Harness w;
+    w.open(tallQuestion(15));
+    w.form.OverhorenClick();
+    const TvragenSheet* s = w.slot(1);
+    const QSize stored = w.form.size();
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(s->scrolls());
+        QCOMPARE(s->QuestionBox->width(), s->widthBesideScrollBar() - 10);
+        w.form.resize(stored.width(), 800);
+        QVERIFY(!s->scrolls());
+        QVERIFY(!scrollBar(s)->isVisible());
+        QCOMPARE(s->QuestionBox->width(), s->width() - 10);
+        QCOMPARE(s->AnswerLabels[5]->width(), s->width() - 70);
+        w.form.resize(stored);
+    }
 }
 
 void TestScrollingPage::keyboardFocusBringsAnswersIntoView() {
