@@ -29,13 +29,6 @@ wait_for() {
   return 1
 }
 
-# A display number nobody uses.
-display=
-for n in $(seq 91 140); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=:$n; break; fi
-done
-[ -n "$display" ] || skip "no free X display number"
-
 work=$(mktemp -d)
 xvfb=
 cleanup() {
@@ -48,9 +41,24 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-xvfb=$!
-wait_for 10 xdpyinfo -display "$display" >/dev/null 2>&1 || skip "Xvfb did not start: $(cat "$work/xvfb.log")"
+# Our own Xvfb on a display number nobody uses; another program may take the
+# same number at the same time, so a display that does not come up (or is not
+# ours) is passed over.
+display=
+for n in $(seq 91 140); do
+  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  if wait_for 10 xdpyinfo -display ":$n" >/dev/null 2>&1 && kill -0 "$xvfb" 2>/dev/null &&
+     [ "$(cat "/tmp/.X$n-lock" 2>/dev/null | tr -d ' ')" = "$xvfb" ]; then
+    display=:$n
+    break
+  fi
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
+  xvfb=
+done
+[ -n "$display" ] || skip "Xvfb did not start: $(cat "$work/xvfb.log" 2>/dev/null)"
 
 export DISPLAY=$display
 export XDG_RUNTIME_DIR=$work/runtime
