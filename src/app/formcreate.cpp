@@ -27,14 +27,17 @@ void TTentorForm::FormCreate() {
         sheet->setPageControl(Vragen);
         sheet->setColor(BaseColor);
         sheet->setCaption(QString::fromLatin1(IntToText(i)));
+        Vragen->tabButton(sheet)->setAccessibleName(QStringLiteral("Vraag ") +
+                                                    QString::fromLatin1(IntToText(i)));
 
-        sheet->QuestionBox = new TRadioGroup(sheet);
+        sheet->QuestionBox = new TRadioGroup(sheet->content());
         sheet->QuestionBox->show();
-        sheet->AnswerBox = new TRadioGroup(sheet);
+        sheet->AnswerBox = new TRadioGroup(sheet->content());
         sheet->AnswerBox->show();
         sheet->QuestionLabel = new TLabel(sheet->QuestionBox);
         sheet->QuestionLabel->setWordWrap(true);
         sheet->QuestionLabel->show();
+        sheet->AnswerBox->setLabel(sheet->QuestionLabel); // the question names its answers
         for (int j = 1; j <= MaxAnswers; ++j) {
             auto* button =
                 new TRadioButton(QString(QLatin1Char(answerLetter(j))), sheet->AnswerBox);
@@ -44,6 +47,7 @@ void TTentorForm::FormCreate() {
             label->setWordWrap(true);
             label->hide();
             sheet->AnswerLabels[j] = label;
+            button->setTextLabel(label); // a click on the text is a click on the button
         }
     }
 }

@@ -2,6 +2,7 @@
 #include "app/tentorform.h"
 #include "exam/texthelpers.h"
 
+#include <QAccessible>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -13,6 +14,7 @@ namespace {
 
 const QString RightDescription = QStringLiteral("goed");
 const QString WrongDescription = QStringLiteral("fout");
+const QString UnansweredDescription = QStringLiteral("niet beantwoord");
 
 void markButton(TRadioButton* button, TColor color, const QString& description) {
     button->setColor(color);
@@ -22,10 +24,14 @@ void markButton(TRadioButton* button, TColor color, const QString& description) 
 // The review picture of one loaded slot: the key checked and green when it
 // was given, red on the given wrong answer or on every answer of an
 // unanswered question. The buttons first lose any marking of an earlier
-// review that no layout has cleared since.
+// review that no layout has cleared since. A screen reader hears the key as
+// "goed", a wrong answer as "fout", and on the question that it was left
+// unanswered.
 void markSlot(TvragenSheet* slot, TColor baseColor, TColor rightColor, TColor wrongColor) {
     for (TRadioButton* button : slot->AnswerButtons)
         markButton(button, baseColor, QString());
+    slot->QuestionLabel->setAccessibleDescription(QString());
+    slot->AnswerBox->setAccessibleDescription(QString());
     const int key = letterNumber(slot->CorrectLetter);
     const bool keyIsButton = key >= 1 && key <= MaxAnswers;
     if (!isWrong(slot)) {
@@ -42,8 +48,22 @@ void markSlot(TvragenSheet* slot, TColor baseColor, TColor rightColor, TColor wr
         markButton(slot->AnswerButtons[given], wrongColor, WrongDescription);
     } else {
         for (int j = 1; j <= slot->AnswerCount; ++j)
-            markButton(slot->AnswerButtons[j], wrongColor, WrongDescription);
+            markButton(slot->AnswerButtons[j], wrongColor,
+                       j == key ? RightDescription : WrongDescription);
+        slot->QuestionLabel->setAccessibleDescription(UnansweredDescription);
+        slot->AnswerBox->setAccessibleDescription(UnansweredDescription);
     }
+}
+
+// The verdict is told at once: the result field is named by it, an alert
+// goes out, and the focus lands on "Volgende", which carries it as its
+// description.
+void announceVerdict(TTentorForm& form, const QString& verdict) {
+    form.Memo1->setAccessibleName(QStringLiteral("Uitslag: ") + verdict);
+    QAccessibleEvent alert(form.Memo1, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+    form.ButtonVolgende->setAccessibleDescription(verdict);
+    form.ButtonVolgende->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace
@@ -96,6 +116,8 @@ void TTentorForm::GradeExam() {
     // 10. and 11.
     Mode = mdReview;
     LayoutActiveQuestion();
+
+    announceVerdict(*this, Memo1->toPlainText());
 }
 
 void TTentorForm::ButtonVolgendeClick() {

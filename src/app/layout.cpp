@@ -21,16 +21,10 @@ QString spokenText(const QByteArray& caption) {
     return text;
 }
 
-} // namespace
-
-void TTentorForm::LayoutActiveQuestion() {
-    const int a = ActiveQuestion();
-    if (a == -1)
-        return;
-    TvragenSheet* page = Vragen->Sheets[a];
-    const int w = page->width();
-
-    // The question frame, with the question text wrapped to its inside.
+// Places the question frame, its text and the answer frame with its rows for
+// a page content width of w; gives the height they take, with a margin below
+// as wide as the one above.
+int placeQuestion(TvragenSheet* page, int w) {
     TRadioGroup* questionBox = page->QuestionBox;
     questionBox->setGeometry(5, 5, w - 2 * 5, questionBox->height());
     TLabel* question = page->QuestionLabel;
@@ -41,10 +35,8 @@ void TTentorForm::LayoutActiveQuestion() {
     question->show();
     questionBox->resize(questionBox->width(), question->height() + 20);
 
-    // The answer frame directly below, one row per answer.
     TRadioGroup* answerBox = page->AnswerBox;
     answerBox->setGeometry(5, 5 + question->height() + 20, w - 2 * 5, answerBox->height());
-    const bool resetColours = Mode == mdBrowse || Mode == mdQuiz;
     int y = 12;
     for (int j = 1; j <= page->AnswerCount && j <= MaxAnswers; ++j) {
         TLabel* label = page->AnswerLabels[j];
@@ -52,19 +44,54 @@ void TTentorForm::LayoutActiveQuestion() {
         label->setLeft(50);
         label->setWidth(answerBox->width() - 60);
         measure(label);
+        page->AnswerButtons[j]->setGeometry(5, y, 40, 20);
+        y += label->height() + 4;
+    }
+    answerBox->resize(answerBox->width(), y + 5);
+    return answerBox->y() + answerBox->height() + 5;
+}
+
+} // namespace
+
+// The page's own width, unless the question and its answers are taller than
+// the page: then the width beside the scroll bar. The width of the last
+// layout is tried first, so that laying the same page out again measures
+// each text once.
+void TTentorForm::LayoutActiveQuestion() {
+    const int a = ActiveQuestion();
+    if (a == -1)
+        return;
+    TvragenSheet* page = Vragen->Sheets[a];
+    const int full = page->width();
+    const int narrow = page->widthBesideScrollBar();
+    int w = page->scrolls() ? narrow : full;
+    int height = placeQuestion(page, w);
+    if ((height > page->height()) != (w == narrow)) {
+        w = w == narrow ? full : narrow;
+        height = placeQuestion(page, w);
+        if (w == full && height > page->height()) // it fitted beside the scroll bar only
+            height = placeQuestion(page, w = narrow);
+    }
+    page->setContentSize(w, height);
+
+    const bool resetColours = Mode == mdBrowse || Mode == mdQuiz;
+    if (resetColours) {
+        page->QuestionLabel->setAccessibleDescription(QString());
+        page->AnswerBox->setAccessibleDescription(QString());
+    }
+    for (int j = 1; j <= page->AnswerCount && j <= MaxAnswers; ++j) {
+        TLabel* label = page->AnswerLabels[j];
         label->show();
         TRadioButton* button = page->AnswerButtons[j];
         if (resetColours) {
             button->setColor(BaseColor);
             button->setAccessibleDescription(QString());
         }
-        button->setGeometry(5, y, 40, 20);
         const QString name = QStringLiteral("Antwoord ") + QLatin1Char(answerLetter(j)) +
                              QStringLiteral(": ") + spokenText(label->caption());
         if (button->accessibleName() != name)
             button->setAccessibleName(name);
         button->show();
-        y += label->height() + 4;
     }
     for (int j = page->AnswerCount + 1; j <= MaxAnswers; ++j) {
         page->AnswerLabels[j]->hide();
@@ -76,8 +103,7 @@ void TTentorForm::LayoutActiveQuestion() {
         if (k >= 1 && k <= page->AnswerCount)
             page->AnswerButtons[k]->setCheckedState(true);
     }
-    answerBox->resize(answerBox->width(), y + 5);
-    answerBox->show();
+    page->AnswerBox->show();
 }
 
 void TTentorForm::VtabChange() {

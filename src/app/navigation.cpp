@@ -35,6 +35,22 @@ void TTentorForm::ButtonResetClick() {
     }
 }
 
+bool TTentorForm::AnswerKey(int key) {
+    int j = 0;
+    if (key >= Qt::Key_A && key < Qt::Key_A + MaxAnswers)
+        j = key - Qt::Key_A + 1;
+    else if (key >= Qt::Key_1 && key < Qt::Key_1 + MaxAnswers)
+        j = key - Qt::Key_1 + 1;
+    const int active = ActiveQuestion();
+    if (Mode != mdQuiz || j == 0 || active == -1)
+        return false;
+    TvragenSheet* slot = Vragen->Sheets[active];
+    if (j > slot->AnswerCount)
+        return false;
+    slot->AnswerButtons[j]->clickAsUser();
+    return true;
+}
+
 // Runs after an answer button has been checked, by the user or by code. Only
 // a quiz lets the choice stand; elsewhere the key of the shown question is
 // checked again. That check runs this handler once more, which then finds the

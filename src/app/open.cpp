@@ -38,9 +38,15 @@ void TTentorForm::loadFile(const QString& path) {
         ClearExam();
         return;
     }
+    loadFile(path, file);
+}
+
+// The questions read up to a read error stay, as after a complete read; the
+// user is told that the exam was cut short, first of the messages.
+void TTentorForm::loadFile(const QString& path, QIODevice& source) {
     ClearExam();
-    const ReadResult result = readExam(file);
-    file.close();
+    const ReadResult result = readExam(source);
+    source.close();
 
     for (int i = 1; i <= SlotCount; ++i) {
         const ReadSlot& slot = result.questions[i];
@@ -57,6 +63,12 @@ void TTentorForm::loadFile(const QString& path) {
     }
     ExamFile = path;
     UpdateExamCommands();
+
+    if (result.readError)
+        desktop().messageBox(this,
+                             QStringLiteral("Het examen kon niet volledig gelezen worden; alleen "
+                                            "de vragen tot de leesfout zijn ingelezen."),
+                             Melding, MessageIcon::Warning);
 
     if (result.more)
         desktop().messageBox(

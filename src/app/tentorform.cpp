@@ -4,6 +4,7 @@
 #include "platform/metrics.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
@@ -30,6 +31,19 @@ void TTentorForm::resizeEvent(QResizeEvent* event) {
 void TTentorForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     guarded(desktop(), [this] { FormResize(); });
+}
+
+// Keys that no control took: a letter or digit may answer the question.
+void TTentorForm::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers others =
+        event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    bool used = false;
+    if (others == Qt::NoModifier)
+        guarded(desktop(), [this, event, &used] { used = AnswerKey(event->key()); });
+    if (used)
+        event->accept();
+    else
+        QMainWindow::keyPressEvent(event);
 }
 
 void TTentorForm::connectHandlers() {

@@ -9,6 +9,7 @@
 
 class QAction;
 class QFrame;
+class QIODevice;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -143,6 +144,8 @@ public:
 
     // The Open command after the dialog: reads path into the book.
     void loadFile(const QString& path);
+    // The same, reading the exam of that path from source (opened for reading).
+    void loadFile(const QString& path, QIODevice& source);
 
     // What the print command prints: the exam's path and its loaded questions.
     Printout examPrintout() const;
@@ -150,8 +153,14 @@ public:
     // Enables or disables the eight exam commands, in their fixed order.
     void SetExamCommands(bool enabled);
 
+    // In a quiz, the letter A to E or the digit 1 to 5 of an answer of the
+    // shown question answers it as a click on its button does. Whether the
+    // key was used.
+    bool AnswerKey(int key);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace tentor {
@@ -179,6 +180,10 @@ TReclameForm::TReclameForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     move(screen ? screen->availableGeometry().topLeft() : QPoint(0, 0));
     resize(320, 240);
     setWindowState(Qt::WindowMaximized);
+
+    // Escape closes the window as its close button does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
 void TReclameForm::loadPicture(const QString& path) {

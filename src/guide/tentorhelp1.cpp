@@ -4,12 +4,15 @@
 
 #include <QFont>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QStyleFactory>
+#include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QTreeWidget>
 
 namespace tentor {
@@ -50,6 +53,44 @@ QList<Question> guideContent() {
     };
 }
 
+// Draws the nodes as usual; a node whose text does not fit shows all of it
+// as its tool tip. (Assistive technology reads the full texts anyway.)
+class FullTextDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    bool cuts(const QAbstractItemView* view, const QModelIndex& index) const {
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.rect = view->visualRect(index);
+        initStyleOption(&option, index);
+        return cuts(view, option);
+    }
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event->type() != QEvent::ToolTip || !index.isValid())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QStyleOptionViewItem full = option;
+        initStyleOption(&full, index);
+        if (cuts(view, full))
+            QToolTip::showText(event->globalPos(), full.text, view->viewport(), option.rect);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+
+private:
+    // As the style lays the text out: inside its rectangle, less a margin on
+    // either side.
+    static bool cuts(const QAbstractItemView* view, const QStyleOptionViewItem& option) {
+        const QStyle* style = view->style();
+        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &option, view);
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        return option.fontMetrics.horizontalAdvance(option.text) > text.width() - 2 * margin;
+    }
+};
+
 } // namespace
 
 THelpForm::THelpForm(QWidget* parent)
@@ -76,6 +117,7 @@ THelpForm::THelpForm(QWidget* parent)
         lines->setParent(TreeView1);
         TreeView1->setStyle(lines);
     }
+    TreeView1->setItemDelegate(new FullTextDelegate(TreeView1));
     for (const Question& q : guideContent()) {
         auto* question = new QTreeWidgetItem(TreeView1, {QString::fromUtf8(q.text)});
         question->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -104,6 +146,14 @@ THelpForm::THelpForm(QWidget* parent)
     // The system's close keystroke, also where no window manager binds it.
     auto* closeKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
     connect(closeKey, &QShortcut::activated, this, &THelpForm::Button1Click);
+    // Escape puts the guide away as OK does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &THelpForm::Button1Click);
+}
+
+bool THelpForm::textIsCut(const QTreeWidgetItem* node) const {
+    const auto* delegate = static_cast<const FullTextDelegate*>(TreeView1->itemDelegate());
+    return delegate->cuts(TreeView1, TreeView1->indexFromItem(node));
 }
 
 // Closing only hides the window; it is shown again by the guide command.

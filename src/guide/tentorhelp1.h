@@ -7,6 +7,7 @@ class QLabel;
 class QPushButton;
 class QScreen;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace tentor {
 
@@ -25,6 +26,10 @@ public:
     QLabel* StaticText1 = nullptr;
 
     void Button1Click();
+
+    // Whether the tree cuts the node's text off where it shows it now; such a
+    // node shows its full text as its tool tip.
+    bool textIsCut(const QTreeWidgetItem* node) const;
 
     // Puts the window, with a frame of the given margins around it, in the
     // middle of screen's available area. The window system draws the frame

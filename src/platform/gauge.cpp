@@ -1,10 +1,15 @@
 #include "gauge.h"
 
+#include "accessible.h"
+
+#include <QAccessible>
 #include <QPainter>
 
 namespace tentor {
 
-TGauge::TGauge(QWidget* parent) : QWidget(parent) {}
+TGauge::TGauge(QWidget* parent) : QWidget(parent) {
+    installAccessibleInterfaces();
+}
 
 void TGauge::setMinValue(int v) {
     min_ = v;
@@ -19,8 +24,17 @@ void TGauge::setMaxValue(int v) {
 void TGauge::setProgress(int v) {
     if (v == progress_)
         return;
+    const int before = unitsDone();
     progress_ = v;
     update();
+    if (unitsDone() != before) {
+        QAccessibleValueChangeEvent event(this, unitsDone());
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void TGauge::setValueUnit(int steps) {
+    unit_ = qMax(1, steps);
 }
 
 void TGauge::setForeColor(TColor c) {

@@ -22,6 +22,11 @@ public:
     int progress() const { return progress_; }
     int percentDone() const;
     QString percentText() const; // "50%"
+    // Assistive technology reads the progress in units of this many steps
+    // (say 60 for minutes of one-second ticks); 1 at first.
+    void setValueUnit(int steps);
+    int valueUnit() const { return unit_; }
+    int unitsDone() const { return (progress_ - min_) / unit_; }
     void setForeColor(TColor c);
     void setBackColor(TColor c);
 
@@ -32,6 +37,7 @@ private:
     int min_ = 0;
     int max_ = 100;
     int progress_ = 0;
+    int unit_ = 1;
     TColor fore_ = clRed;
     TColor back_ = clBtnFace;
 };

@@ -1,15 +1,77 @@
 #include "pagecontrol.h"
 
+#include "accessible.h"
 #include "flowlayout.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QKeyEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOption>
 #include <QToolButton>
 
 namespace tentor {
 
-TTabSheet::TTabSheet(QWidget* parent) : QWidget(parent) {}
+// The scroll area and the content paint nothing themselves: the page's own
+// colour shows through them.
+TTabSheet::TTabSheet(QWidget* parent) : QWidget(parent) {
+    scroller_ = new QScrollArea(this);
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller_->setWidgetResizable(false);
+    scroller_->setFocusPolicy(Qt::NoFocus);
+    scroller_->setAutoFillBackground(false);
+    scroller_->viewport()->setAutoFillBackground(false);
+    content_ = new QWidget;
+    scroller_->setWidget(content_);
+    content_->setAutoFillBackground(false);
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        connect(app, &QApplication::focusChanged, this,
+                [this](QWidget*, QWidget* now) { focusMoved(now); });
+}
+
+void TTabSheet::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    scroller_->setGeometry(rect());
+}
+
+// What the scroll area takes of its width for the vertical scroll bar.
+int TTabSheet::scrollBarWidth() const {
+    int width = scroller_->verticalScrollBar()->sizeHint().width();
+    QStyleOption option;
+    option.initFrom(scroller_);
+    if (scroller_->style()->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, &option,
+                                      scroller_))
+        width += scroller_->style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, &option,
+                                                 scroller_);
+    return width;
+}
+
+int TTabSheet::widthBesideScrollBar() const {
+    return qMax(0, width() - scrollBarWidth());
+}
+
+void TTabSheet::setContentSize(int width, int height) {
+    scroller_->setGeometry(rect());
+    scrolls_ = height > this->height();
+    const Qt::ScrollBarPolicy policy = scrolls_ ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    if (scroller_->verticalScrollBarPolicy() != policy) // setting it lays the area out anew
+        scroller_->setVerticalScrollBarPolicy(policy);
+    content_->resize(width, qMax(height, this->height()));
+}
+
+void TTabSheet::scrollToTop() {
+    scroller_->verticalScrollBar()->setValue(0);
+}
+
+void TTabSheet::focusMoved(QWidget* now) {
+    if (now && content_->isAncestorOf(now))
+        scroller_->ensureWidgetVisible(now, 0, 12);
+}
 
 void TTabSheet::setPageControl(TPageControl* control) {
     if (control && !control_)
@@ -41,7 +103,8 @@ void TTabSheet::setColor(TColor color) {
 // The tabs are checkable buttons of one exclusive group in a flow layout that
 // wraps them onto further rows; the pages are the layers of a stack below.
 TPageControl::TPageControl(QWidget* parent) : QWidget(parent) {
-    strip_ = new QWidget(this);
+    installAccessibleInterfaces();
+    strip_ = new TTabStrip(this);
     flow_ = new FlowLayout(strip_);
     tabs_ = new QButtonGroup(this);
     tabs_->setExclusive(true);
@@ -51,8 +114,10 @@ TPageControl::TPageControl(QWidget* parent) : QWidget(parent) {
     blank_ = new QWidget(stack_);
     stack_->addWidget(blank_);
     stack_->setCurrentWidget(blank_);
-    connect(tabs_, &QButtonGroup::idClicked, this, [this](int id) {
-        if (id >= 0 && id < pages_.size())
+    // A tab that gets checked, however that happens, shows its page; code
+    // that sets the active page has made it active before checking its tab.
+    connect(tabs_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on && id >= 0 && id < pages_.size())
             userPicked(pages_.at(id));
     });
 }
@@ -77,7 +142,7 @@ void TPageControl::addPage(TTabSheet* page) {
     const int index = int(pages_.size());
     pages_.append(page);
     stack_->addWidget(page);
-    auto* tab = new QToolButton(strip_);
+    auto* tab = new TTabButton(strip_);
     tab->setCheckable(true);
     tab->setAutoRaise(false);
     tab->setFocusPolicy(Qt::StrongFocus);
@@ -118,6 +183,8 @@ void TPageControl::setActivePage(TTabSheet* page) {
         return;
     active_ = page;
     checkTab(page);
+    if (page)
+        page->scrollToTop();
     stack_->setCurrentWidget(page ? static_cast<QWidget*>(page) : blank_);
 }
 

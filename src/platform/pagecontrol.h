@@ -4,9 +4,11 @@
 
 #include <QList>
 #include <QString>
+#include <QToolButton>
 #include <QWidget>
 
 class QButtonGroup;
+class QScrollArea;
 class QStackedWidget;
 class QAbstractButton;
 
@@ -16,11 +18,39 @@ class FlowLayout;
 
 class TPageControl;
 
-// One page of a TPageControl, with its tab.
+// A tab of a TPageControl: a checkable button, shown to assistive technology
+// as a page tab.
+class TTabButton : public QToolButton {
+    Q_OBJECT
+public:
+    using QToolButton::QToolButton;
+};
+
+// The strip of tabs, a page-tab list.
+class TTabStrip : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+};
+
+// One page of a TPageControl, with its tab. Its widgets live on content(),
+// which scrolls vertically when it is taller than the page: by the wheel, the
+// scroll bar, and by itself to whatever control gets the keyboard focus.
 class TTabSheet : public QWidget {
     Q_OBJECT
 public:
     explicit TTabSheet(QWidget* parent = nullptr);
+
+    QWidget* content() const { return content_; }
+    // The width content() has beside the vertical scroll bar.
+    int widthBesideScrollBar() const;
+    // Gives content() this size (at least the page's height); the scroll bar
+    // shows while it is taller than the page.
+    void setContentSize(int width, int height);
+    // Whether it did at the last setContentSize().
+    bool scrolls() const { return scrolls_; }
+    void scrollToTop();
+    QScrollArea* scrollArea() const { return scroller_; }
 
     // Appends this page as the last page of control (its display area becomes the parent).
     void setPageControl(TPageControl* control);
@@ -33,9 +63,18 @@ public:
     void setColor(TColor color);
     TColor color() const { return color_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     friend class TPageControl;
+    int scrollBarWidth() const;
+    void focusMoved(QWidget* now);
+
     TPageControl* control_ = nullptr;
+    QScrollArea* scroller_ = nullptr;
+    QWidget* content_ = nullptr;
+    bool scrolls_ = false;
     bool tabVisible_ = true;
     QString caption_;
     TColor color_ = clBtnFace;
@@ -43,7 +82,8 @@ private:
 
 // A book of pages with tabs that wrap onto further rows. Only the active page
 // shows. changed() is emitted only when the user picks another tab (mouse,
-// Ctrl+Tab, Ctrl+Shift+Tab), never when code sets the active page.
+// keyboard, Ctrl+Tab, Ctrl+Shift+Tab, or an assistive technology checking
+// it), never when code sets the active page.
 class TPageControl : public QWidget {
     Q_OBJECT
 public:

@@ -1,5 +1,8 @@
 #include "radiobutton.h"
 
+#include "accessible.h"
+
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace tentor {
@@ -49,7 +52,47 @@ void TRadioButton::setColor(TColor color) {
     setAutoFillBackground(true);
 }
 
-TRadioGroup::TRadioGroup(QWidget* parent) : QWidget(parent) {}
+void TRadioButton::setTextLabel(QWidget* label) {
+    if (label_)
+        label_->removeEventFilter(this);
+    label_ = label;
+    labelPressed_ = false;
+    if (label)
+        label->installEventFilter(this);
+}
+
+void TRadioButton::clickAsUser() {
+    if (!isEnabled())
+        return;
+    setFocus(Qt::MouseFocusReason);
+    click();
+}
+
+// A left click on the label, pressed and released over it, as on a button.
+bool TRadioButton::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != label_ || !label_)
+        return QRadioButton::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+        type != QEvent::MouseButtonDblClick)
+        return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return false;
+    if (type == QEvent::MouseButtonRelease) {
+        const bool over = label_->rect().contains(mouse->position().toPoint());
+        if (labelPressed_ && over)
+            clickAsUser();
+        labelPressed_ = false;
+    } else {
+        labelPressed_ = true;
+    }
+    return true;
+}
+
+TRadioGroup::TRadioGroup(QWidget* parent) : QWidget(parent) {
+    installAccessibleInterfaces();
+}
 
 void TRadioGroup::paintEvent(QPaintEvent*) {
     QPainter p(this);

@@ -2,6 +2,7 @@
 
 #include "color.h"
 
+#include <QPointer>
 #include <QRadioButton>
 
 namespace tentor {
@@ -26,24 +27,42 @@ public:
     void setColor(TColor color); // background; a system colour gives the page colour back
     TColor color() const { return color_; }
 
+    // The widget that shows this answer's text: a click on it is a click on
+    // this button.
+    void setTextLabel(QWidget* label);
+    // What a person's click does: the focus comes here, then a click.
+    void clickAsUser();
+
 signals:
     void onClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void toggledOn(bool on);
 
     TColor color_ = clBtnFace;
+    QPointer<QWidget> label_;
+    bool labelPressed_ = false;
 };
 
 // A frame drawn as an etched rectangle whose top edge lies half a text line
-// below its top; it has no caption and no items of its own.
+// below its top; it has no caption and no items of its own. To assistive
+// technology it is a grouping, named and labelled by its label().
 class TRadioGroup : public QWidget {
     Q_OBJECT
 public:
     explicit TRadioGroup(QWidget* parent = nullptr);
 
+    void setLabel(QWidget* label) { label_ = label; }
+    QWidget* label() const { return label_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPointer<QWidget> label_;
 };
 
 } // namespace tentor

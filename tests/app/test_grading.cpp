@@ -113,40 +113,45 @@ void GradingTest::reviewPicture_data() {
     QTest::addColumn<QString>("checks");
     QTest::addColumn<QString>("colours");
     QTest::addColumn<QString>("descriptions");
+    QTest::addColumn<QString>("question"); // the description of the question and its answers
 
     QTest::newRow("right, key within its answers") << 3 << 'B' << 2 << "01000"
                                                    << ".G..."
-                                                   << "-g---";
+                                                   << "-g---" << QString();
     QTest::newRow("right, key E of five") << 5 << 'E' << 5 << "00001"
                                           << "....G"
-                                          << "----g";
+                                          << "----g" << QString();
     QTest::newRow("wrong, answered, key within its answers") << 3 << 'B' << 1 << "01000"
                                                              << "R...."
-                                                             << "fg---";
+                                                             << "fg---" << QString();
     QTest::newRow("unanswered, key within its answers") << 3 << 'C' << 0 << "00100"
                                                         << "RRR.."
-                                                        << "fff--";
+                                                        << "ffg--"
+                                                        << "niet beantwoord";
     QTest::newRow("answered, key A to E beyond its answers") << 3 << 'E' << 1 << "00001"
                                                              << "R...."
-                                                             << "f---g";
+                                                             << "f---g" << QString();
     QTest::newRow("unanswered, key A to E beyond its answers") << 3 << 'E' << 0 << "00001"
                                                                << "RRR.."
-                                                               << "fff-g";
+                                                               << "fff-g"
+                                                               << "niet beantwoord";
     QTest::newRow("answered, key outside A to E") << 3 << 'X' << 2 << "01000"
                                                   << ".R..."
-                                                  << "-f---";
+                                                  << "-f---" << QString();
     QTest::newRow("unanswered, key outside A to E") << 3 << 'X' << 0 << "00000"
                                                     << "RRR.."
-                                                    << "fff--";
+                                                    << "fff--"
+                                                    << "niet beantwoord";
     QTest::newRow("unanswered, key ? (counts as right)") << 3 << '?' << 0 << "00000"
                                                          << "....."
-                                                         << "-----";
+                                                         << "-----" << QString();
     QTest::newRow("answered, key ?") << 3 << '?' << 2 << "01000"
                                      << ".R..."
-                                     << "-f---";
+                                     << "-f---" << QString();
     QTest::newRow("no answers, key A") << 0 << 'A' << 0 << "10000"
                                        << "....."
-                                       << "g----";
+                                       << "g----"
+                                       << "niet beantwoord";
 }
 
 // Question 1 is the case; question 2 is left open, so there is always a review.
@@ -159,6 +164,7 @@ void GradingTest::reviewPicture() {
     QFETCH(QString, checks);
     QFETCH(QString, colours);
     QFETCH(QString, descriptions);
+    QFETCH(QString, question);
 
     Harness h({{answers, key}, {3, 'A'}});
     startQuiz(h);
@@ -172,6 +178,8 @@ void GradingTest::reviewPicture() {
         QCOMPARE(h.checks(1), checks);
         QCOMPARE(h.colours(1), colours);
         QCOMPARE(describedAs(h, 1), descriptions);
+        QCOMPARE(h.slot(1)->QuestionLabel->accessibleDescription(), question);
+        QCOMPARE(h.slot(1)->AnswerBox->accessibleDescription(), question);
         QCOMPARE(h.checks(2), QStringLiteral("10000"));
         QCOMPARE(h.colours(2), QStringLiteral("RRR.."));
         h.pickTab(2);

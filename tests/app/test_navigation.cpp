@@ -87,6 +87,8 @@ private:
     int counts_[5] = {};
 };
 
+enum Way { ByMouse, OnItsText, ByLetter, ByDigit, FromCode };
+
 } // namespace
 
 class NavigationTest : public QObject {
@@ -97,6 +99,9 @@ private slots:
     void resetClearsTheShownQuestion();
     void answerClick_data();
     void answerClick();
+    void clickOnTextNeedsPressAndReleaseOverIt();
+    void answerKeys_data();
+    void answerKeys();
 };
 
 void NavigationTest::arrows_data() {
@@ -180,7 +185,7 @@ void NavigationTest::answerClick_data() {
     QTest::addColumn<QString>("situation");
     QTest::addColumn<int>("slot");
     QTest::addColumn<int>("before"); // the answer checked first in a quiz, 0 none
-    QTest::addColumn<bool>("byMouse");
+    QTest::addColumn<int>("way");    // how the answer is picked: a Way
     QTest::addColumn<int>("clicked");
     QTest::addColumn<QString>("checks");
     QTest::addColumn<QString>("handlerRuns"); // onClick emissions per button
@@ -212,12 +217,18 @@ void NavigationTest::answerClick_data() {
         {"review, another answer of a right question", "review", 3, 0, 3, "10000", "10100",
          "G...."},
     };
+    const std::pair<Way, const char*> ways[] = {{ByMouse, ", by mouse"},
+                                                {OnItsText, ", by a click on its text"},
+                                                {ByLetter, ", by its letter"},
+                                                {ByDigit, ", by its digit"},
+                                                {FromCode, ", from code"}};
     for (const Row& r : rows) {
-        for (bool byMouse : {true, false}) {
-            QTest::newRow(
-                qPrintable(QString::fromLatin1(r.name) +
-                           (byMouse ? QLatin1String(", by mouse") : QLatin1String(", from code"))))
-                << QString::fromLatin1(r.situation) << r.slot << r.before << byMouse << r.clicked
+        for (const auto& [way, how] : ways) {
+            // The keys answer in a quiz only (tested on their own below).
+            if ((way == ByLetter || way == ByDigit) && qstrcmp(r.situation, "quiz") != 0)
+                continue;
+            QTest::newRow(qPrintable(QString::fromLatin1(r.name) + QLatin1String(how)))
+                << QString::fromLatin1(r.situation) << r.slot << r.before << int(way) << r.clicked
                 << QString::fromLatin1(r.checks) << QString::fromLatin1(r.runs)
                 << QString::fromLatin1(r.colours);
         }
@@ -228,7 +239,7 @@ void NavigationTest::answerClick() {
     QFETCH(QString, situation);
     QFETCH(int, slot);
     QFETCH(int, before);
-    QFETCH(bool, byMouse);
+    QFETCH(int, way);
     QFETCH(int, clicked);
     QFETCH(QString, checks);
     QFETCH(QString, handlerRuns);
@@ -256,15 +267,89 @@ void NavigationTest::answerClick() {
     ClickCounter counter(h, slot);
     TRadioButton* button = h.button(slot, clicked);
     QVERIFY(button->isVisible());
-    if (byMouse)
+    TLabel* text = h.slot(slot)->AnswerLabels[clicked];
+    switch (Way(way)) {
+    case ByMouse:
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
-    else
+        break;
+    case OnItsText:
+        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(text->width() / 2, 4));
+        break;
+    case ByLetter: // from wherever the focus is, say "Klaar"
+        QTest::keyClick(h.form.ButtonKlaar, char('a' + clicked - 1));
+        break;
+    case ByDigit:
+        QTest::keyClick(h.form.ButtonKlaar, char('1' + clicked - 1));
+        break;
+    case FromCode:
         button->setCheckedState(true);
+        break;
+    }
 
     QCOMPARE(h.checks(slot), checks);
     QCOMPARE(counter.counts(), handlerRuns);
     QCOMPARE(h.colours(slot), colours);
     QCOMPARE(h.slot(slot)->GivenLetter, givenBefore);
+}
+
+void NavigationTest::clickOnTextNeedsPressAndReleaseOverIt() {
+    Harness h({{3, 'B'}});
+    h.form.SpeedButton5->click();
+    TLabel* text = h.slot(1)->AnswerLabels[3];
+    QTest::mousePress(text, Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseRelease(text, Qt::LeftButton, {}, QPoint(text->width() + 30, 4));
+    QCOMPARE(h.checks(1), QStringLiteral("00000"));
+    QTest::mouseClick(text, Qt::RightButton, {}, QPoint(4, 4));
+    QCOMPARE(h.checks(1), QStringLiteral("00000"));
+    QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(4, 4));
+    QCOMPARE(h.checks(1), QStringLiteral("00100"));
+}
+
+void NavigationTest::answerKeys_data() {
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("checks"); // of question 1 (three answers, key B)
+    const int none = int(Qt::NoModifier);
+    QTest::newRow("quiz, capital C")
+        << "quiz" << int(Qt::Key_C) << int(Qt::ShiftModifier) << "00100";
+    QTest::newRow("quiz, keypad 2")
+        << "quiz" << int(Qt::Key_2) << int(Qt::KeypadModifier) << "01000";
+    QTest::newRow("quiz, D beyond the answers") << "quiz" << int(Qt::Key_D) << none << "00000";
+    QTest::newRow("quiz, 5 beyond the answers") << "quiz" << int(Qt::Key_5) << none << "00000";
+    QTest::newRow("quiz, F is no answer") << "quiz" << int(Qt::Key_F) << none << "00000";
+    QTest::newRow("quiz, 0 is no answer") << "quiz" << int(Qt::Key_0) << none << "00000";
+    QTest::newRow("quiz, Ctrl+A") << "quiz" << int(Qt::Key_A) << int(Qt::ControlModifier)
+                                  << "00000";
+    QTest::newRow("browse, A") << "browse" << int(Qt::Key_A) << none << "01000";
+    QTest::newRow("review, A") << "review" << int(Qt::Key_A) << none << "01000";
+}
+
+// Nothing but a quiz answers by key, and only with an answer of the shown
+// question; elsewhere the key changes nothing.
+void NavigationTest::answerKeys() {
+    QFETCH(QString, situation);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, checks);
+    Harness h({{3, 'B'}, {3, 'B'}});
+    if (situation == QLatin1String("browse")) {
+        h.form.SpeedButton4->click();
+    } else {
+        h.form.SpeedButton5->click();
+        if (situation == QLatin1String("review")) {
+            h.form.ButtonKlaar->click();
+            QCOMPARE(h.form.Mode, quint8(mdReview));
+        }
+    }
+    QCOMPARE(h.form.ActiveQuestion(), 1);
+    ClickCounter other(h, 2);
+    const QString otherChecks = h.checks(2);
+    QTest::keyClick(h.form.Vragen->tabButton(h.slot(1)), Qt::Key(key),
+                    Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(h.checks(1), checks);
+    QCOMPARE(h.checks(2), otherChecks);
+    QCOMPARE(other.counts(), QStringLiteral("00000"));
 }
 
 QTEST_MAIN(NavigationTest)

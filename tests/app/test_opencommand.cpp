@@ -1,3 +1,4 @@
+#include "examdevices.h"
 #include "platform/errors.h"
 #include "windowfixture.h"
 #include "workedexample.h"
@@ -24,6 +25,8 @@ const QString TooMany =
     QStringLiteral("Het examen bevat meer dan 40 vragen; alleen de eerste 40 zijn ingelezen.");
 const QString TooLong =
     QStringLiteral("Een of meer teksten in het examen waren te lang en zijn ingekort.");
+const QString ReadError = QStringLiteral("Het examen kon niet volledig gelezen worden; alleen de "
+                                         "vragen tot de leesfout zijn ingelezen.");
 
 // The six commands that follow ExamFile, as "1" enabled and "0" disabled.
 QString examCommands(const TTentorForm& f) {
@@ -111,6 +114,8 @@ private slots:
     void examWithoutQuestions();
     void readerMessages_data();
     void readerMessages();
+    void readErrorIsTold_data();
+    void readErrorIsTold();
     void menuAndToolBarRunTheCommand();
     void anErrorEndsOnlyTheCommand();
     void clearExam();
@@ -276,6 +281,55 @@ void TestOpenCommand::readerMessages() {
     for (int i = 1; i <= 40; ++i)
         count += w.slot(i)->Loaded ? 1 : 0;
     QCOMPARE(count, loaded);
+}
+
+void TestOpenCommand::readErrorIsTold_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("reads"); // good reads before the device fails
+    QTest::addColumn<int>("piece"); // bytes a read delivers at most
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("loaded");
+    const QByteArray three = exam(3);
+    const int question = int(three.size() / 3);
+    const QByteArray longText = "Vraag " + QByteArray(70000, 'x') + "\r\nA. ja\r\n*A\r\n";
+    QTest::newRow("after two questions") << three << 2 << question << QStringList{ReadError} << 2;
+    QTest::newRow("in the middle of the third")
+        << three << 5 << question / 2 << QStringList{ReadError} << 2;
+    QTest::newRow("at once") << three << 0 << question << QStringList{ReadError} << 0;
+    QTest::newRow("after a text too long, first of the messages")
+        << longText + three << int(longText.size()) << 1 << QStringList{ReadError, TooLong} << 1;
+    QTest::newRow("no error, no message") << three << 100 << question << QStringList{} << 3;
+}
+
+// What was read before the error stays and counts as read, and the user
+// hears of it.
+void TestOpenCommand::readErrorIsTold() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, reads);
+    QFETCH(int, piece);
+    QFETCH(QStringList, messages);
+    QFETCH(int, loaded);
+    Harness w;
+    QStringList titles;
+    w.desktop.onMessage = [&](const RecordingDesktop::Message&) { titles << w.form.windowTitle(); };
+    testing::FailingDevice device(bytes, reads, piece);
+    QVERIFY(device.open(QIODevice::ReadOnly));
+    const QString path = w.dir.filePath(QStringLiteral("kapot.tnr"));
+    w.form.loadFile(path, device);
+
+    QCOMPARE(w.desktop.messageTexts(), messages);
+    for (const RecordingDesktop::Message& m : w.desktop.messages) {
+        QCOMPARE(m.caption, QStringLiteral("Melding"));
+        QCOMPARE(m.icon, m.text == ReadError ? MessageIcon::Warning : MessageIcon::Information);
+        QCOMPARE(m.owner, &w.form);
+    }
+    for (const QString& title : titles)
+        QCOMPARE(title, QStringLiteral("Tentor voor Windows - kapot.tnr"));
+    QCOMPARE(w.form.ExamFile, path);
+    QCOMPARE(examCommands(w.form), QStringLiteral("111111"));
+    for (int i = 1; i <= 40; ++i)
+        QCOMPARE(w.slot(i)->Loaded, i <= loaded);
+    QVERIFY(!device.isOpen());
 }
 
 void TestOpenCommand::menuAndToolBarRunTheCommand() {

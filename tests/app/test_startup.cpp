@@ -328,8 +328,8 @@ void TestStartup::bookAndTimer() {
         QVERIFY(!s->tabVisible());
         QCOMPARE(s->color(), f.BaseColor);
         QVERIFY(!s->Loaded);
-        QCOMPARE(s->QuestionBox->parentWidget(), s);
-        QCOMPARE(s->AnswerBox->parentWidget(), s);
+        QCOMPARE(s->QuestionBox->parentWidget(), s->content());
+        QCOMPARE(s->AnswerBox->parentWidget(), s->content());
         QCOMPARE(s->QuestionLabel->parentWidget(), s->QuestionBox);
         QVERIFY(s->QuestionLabel->wordWrap());
         for (int j = 1; j <= 5; ++j) {

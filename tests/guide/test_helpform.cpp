@@ -3,13 +3,16 @@
 #include "guide/tentorhelp1.h"
 #include "recordingdesktop.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 
 using namespace tentor;
@@ -28,6 +31,7 @@ class TestHelpForm : public QObject {
 private slots:
     void content_data();
     void content();
+    void someTextsAreCut();
     void startsCollapsedWithExpandButtons();
     void nodesCannotBeEdited();
     void windowSettings();
@@ -88,6 +92,53 @@ void TestHelpForm::content() {
     QCOMPARE(item->text(0), text);
     QCOMPARE(item->childCount(), answers);
     QVERIFY(item->icon(0).isNull());
+
+    // Shown with every node open, the full text reaches assistive
+    // technology, and where the tree cuts it off, its tool tip.
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.TreeView1->expandAll();
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(form.TreeView1);
+    QStringList names;
+    for (int i = 0; i < tree->childCount(); ++i)
+        names << tree->child(i)->text(QAccessible::Name);
+    QVERIFY2(names.contains(text), qPrintable(names.join(QLatin1Char('|'))));
+
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    const QRect rect = form.TreeView1->visualItemRect(item);
+    QWidget* viewport = form.TreeView1->viewport();
+    QHelpEvent help(QEvent::ToolTip, rect.center(), viewport->mapToGlobal(rect.center()));
+    QApplication::sendEvent(viewport, &help);
+    const QFontMetrics fm(form.TreeView1->font());
+    if (form.textIsCut(item)) {
+        QVERIFY(fm.horizontalAdvance(text) > rect.width() - 6);
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), text);
+    } else {
+        QVERIFY(fm.horizontalAdvance(text) <= rect.width());
+        QVERIFY(!QToolTip::isVisible());
+    }
+}
+
+// At the window's fixed size some texts do not fit the tree.
+void TestHelpForm::someTextsAreCut() {
+    THelpForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.TreeView1->expandAll();
+    QStringList cut;
+    for (int q = 0; q < form.TreeView1->topLevelItemCount(); ++q) {
+        QTreeWidgetItem* question = form.TreeView1->topLevelItem(q);
+        for (int a = -1; a < question->childCount(); ++a) {
+            QTreeWidgetItem* item = a < 0 ? question : question->child(a);
+            if (form.textIsCut(item))
+                cut << item->text(0);
+        }
+    }
+    QVERIFY(!cut.isEmpty());
+    QCOMPARE(form.size(), QSize(417, 197));
+    QCOMPARE(form.TreeView1->geometry(), QRect(0, 0, 417, 145));
 }
 
 void TestHelpForm::startsCollapsedWithExpandButtons() {
@@ -171,6 +222,7 @@ void TestHelpForm::hidingKeepsTree_data() {
     QTest::newRow("OK button") << 0;
     QTest::newRow("close button") << 1;
     QTest::newRow("close keystroke") << 2;
+    QTest::newRow("escape") << 3;
 }
 
 void TestHelpForm::hidingKeepsTree() {
@@ -190,8 +242,10 @@ void TestHelpForm::hidingKeepsTree() {
         QTest::mouseClick(form.Button1, Qt::LeftButton);
     else if (how == 1)
         QVERIFY(form.close());
-    else
+    else if (how == 2)
         QTest::keyClick(&form, Qt::Key_F4, Qt::AltModifier);
+    else
+        QTest::keyClick(form.TreeView1, Qt::Key_Escape);
     QVERIFY(form.isHidden());
     QVERIFY(alive);
 

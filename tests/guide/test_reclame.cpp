@@ -64,6 +64,7 @@ private slots:
     void validBitmapAtOwnSizeInMaximizedWindow();
     void largerBitmapScrolls();
     void restoredWindowIsSmallAtTopLeft();
+    void escapeClosesTheWindow();
     void eachUseFreshWindowWithFileAnew();
     void skippedRunLengthPixelsAreBlank();
     void schoolBitmapIsValid();
@@ -232,6 +233,21 @@ void TestReclame::restoredWindowIsSmallAtTopLeft() {
     const QPoint corner = form_->screen()->availableGeometry().topLeft();
     QVERIFY2((restored.topLeft() - corner).manhattanLength() <= 4,
              qPrintable(QStringLiteral("at %1,%2").arg(restored.x()).arg(restored.y())));
+}
+
+void TestReclame::escapeClosesTheWindow() {
+    QVERIFY(pattern(20, 10, Qt::red).save(QStringLiteral("Reclame.bmp"), "BMP"));
+    bool shown = false;
+    bool closed = false;
+    desktop_.onModal = [&](QWidget& w) {
+        w.activateWindow();
+        shown = QTest::qWaitForWindowActive(&w);
+        QTest::keyClick(&w, Qt::Key_Escape);
+        closed = !w.isVisible();
+    };
+    form_->OMVAinformatie1Click();
+    QVERIFY(shown);
+    QVERIFY(closed);
 }
 
 void TestReclame::eachUseFreshWindowWithFileAnew() {

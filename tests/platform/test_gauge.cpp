@@ -1,5 +1,6 @@
 #include "platform/gauge.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QTest>
 
@@ -11,6 +12,8 @@ private slots:
     void percentage_data();
     void percentage();
     void paintsBarInBorder();
+    void valueForAssistiveTechnology_data();
+    void valueForAssistiveTechnology();
 };
 
 void TestGauge::percentage_data() {
@@ -53,6 +56,35 @@ void TestGauge::paintsBarInBorder() {
                 image.pixelColor(x, y) != gauge.palette().color(QPalette::Button))
                 ++marked;
     QVERIFY(marked > 10);
+}
+
+void TestGauge::valueForAssistiveTechnology_data() {
+    QTest::addColumn<int>("progress");
+    QTest::addColumn<int>("minutes");
+    QTest::newRow("start") << 0 << 0;
+    QTest::newRow("59 seconds") << 59 << 0;
+    QTest::newRow("one minute") << 60 << 1;
+    QTest::newRow("one tick short") << 1799 << 29;
+    QTest::newRow("full") << 1800 << 30;
+}
+
+// Read in minutes of one-second ticks, out of 30.
+void TestGauge::valueForAssistiveTechnology() {
+    QFETCH(int, progress);
+    QFETCH(int, minutes);
+    TGauge gauge;
+    gauge.setMaxValue(1800);
+    gauge.setValueUnit(60);
+    gauge.setProgress(progress);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&gauge);
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::ProgressBar);
+    QAccessibleValueInterface* value = iface->valueInterface();
+    QVERIFY(value);
+    QCOMPARE(value->currentValue().toInt(), minutes);
+    QCOMPARE(value->minimumValue().toInt(), 0);
+    QCOMPARE(value->maximumValue().toInt(), 30);
+    QCOMPARE(iface->text(QAccessible::Value), QString::number(minutes));
 }
 
 QTEST_MAIN(TestGauge)

@@ -1,6 +1,7 @@
 #include "platform/pagecontrol.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -35,6 +36,9 @@ private slots:
     void userPicksByKeyboard_data();
     void userPicksByKeyboard();
     void keyboardFromInsideAPage();
+    void tabsAsAssistiveTechnologySeesThem();
+    void userPicksByToggleAction();
+    void userPicksBySpaceOnTheTab();
 };
 
 void TestPageControl::tabsWrapOntoRows() {
@@ -146,6 +150,63 @@ void TestPageControl::keyboardFromInsideAPage() {
     child->setFocus();
     QSignalSpy changed(&book.control, &TPageControl::changed);
     QTest::keyClick(child, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(book.control.activePage(), book.pages[1]);
+}
+
+void TestPageControl::tabsAsAssistiveTechnologySeesThem() {
+    Book book(3);
+    book.tab(2)->setAccessibleName(QStringLiteral("Vraag 2"));
+    book.control.setActivePage(book.pages[1]);
+    QAccessibleInterface* tab = QAccessible::queryAccessibleInterface(book.tab(2));
+    QVERIFY(tab);
+    QCOMPARE(tab->role(), QAccessible::PageTab);
+    QCOMPARE(tab->text(QAccessible::Name), QStringLiteral("Vraag 2"));
+    QVERIFY(tab->state().checked);
+    QVERIFY(tab->state().selected);
+    QCOMPARE(book.tab(2)->text(), QStringLiteral("2")); // the caption stays
+    // Without a name of its own a tab is named by its caption.
+    QAccessibleInterface* other = QAccessible::queryAccessibleInterface(book.tab(3));
+    QCOMPARE(other->text(QAccessible::Name), QStringLiteral("3"));
+    QVERIFY(!other->state().checked);
+    QCOMPARE(tab->parent()->role(), QAccessible::PageTabList);
+    QCOMPARE(tab->parent()->object(), book.control.tabStrip());
+    QVERIFY(tab->actionInterface());
+    QVERIFY(
+        tab->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+}
+
+// An assistive technology checks a tab through its action; that emits no
+// click, yet the page follows.
+void TestPageControl::userPicksByToggleAction() {
+    Book book(4);
+    book.control.setActivePage(book.pages[0]);
+    QSignalSpy changed(&book.control, &TPageControl::changed);
+    QSignalSpy clicked(book.tab(3), &QAbstractButton::clicked);
+    const auto toggle = [&](int i) {
+        QAccessible::queryAccessibleInterface(book.tab(i))
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::toggleAction());
+    };
+    toggle(3);
+    QCOMPARE(clicked.count(), 0);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(book.control.activePage(), book.pages[2]);
+    QVERIFY(book.pages[2]->isVisible());
+    // Toggling the tab of the page shown leaves it shown and changes nothing.
+    toggle(3);
+    QVERIFY(book.tab(3)->isChecked());
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(book.control.activePage(), book.pages[2]);
+}
+
+void TestPageControl::userPicksBySpaceOnTheTab() {
+    Book book(3);
+    book.control.setActivePage(book.pages[0]);
+    book.control.activateWindow();
+    book.tab(2)->setFocus();
+    QSignalSpy changed(&book.control, &TPageControl::changed);
+    QTest::keyClick(book.tab(2), Qt::Key_Space);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(book.control.activePage(), book.pages[1]);
 }

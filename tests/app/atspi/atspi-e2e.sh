@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Drives the real program through its accessible tree only, as a screen
+# reader's user would: under a private Xvfb and a private D-Bus session with
+# the AT-SPI bus, drive-quiz.py reads the sample exam through the file
+# dialog, takes a quiz and checks the review it hears.
+#   atspi-e2e.sh TENTOR_PROGRAM EXAM_FILE
+# Exit 77 (skipped) when Xvfb, D-Bus or AT-SPI cannot run here.
+set -euo pipefail
+
+program=$(realpath "$1")
+exam=$(realpath "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+skip() { echo "SKIPPED: $*"; exit 77; }
+
+command -v Xvfb >/dev/null || skip "Xvfb is not installed (Debian package xvfb)"
+command -v xdpyinfo >/dev/null || skip "xdpyinfo is not installed (Debian package x11-utils)"
+command -v dbus-run-session >/dev/null || skip "dbus-run-session is not installed (Debian package dbus)"
+launcher=/usr/libexec/at-spi-bus-launcher
+[ -x "$launcher" ] || skip "the AT-SPI bus is not installed (Debian package at-spi2-core)"
+# The system's Python, which has the Debian packages' modules.
+python=/usr/bin/python3
+[ -x "$python" ] || python=python3
+"$python" -c 'import pyatspi' 2>/dev/null || skip "pyatspi is not installed (Debian package python3-pyatspi)"
+
+# Polls a condition every 0.1 s for at most $1 seconds.
+wait_for() {
+  local limit=$(( $1 * 10 )); shift
+  for (( i = 0; i < limit; i++ )); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+
+work=$(mktemp -d)
+xvfb=
+cleanup() {
+  set +e
+  if [ -n "$xvfb" ]; then
+    kill "$xvfb" 2>/dev/null
+    wait "$xvfb" 2>/dev/null
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Our own Xvfb on a display number nobody uses; another program may take the
+# same number at the same time, so a display that does not come up (or is not
+# ours) is passed over.
+display=
+for n in $(seq 91 140); do
+  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  if wait_for 10 xdpyinfo -display ":$n" >/dev/null 2>&1 && kill -0 "$xvfb" 2>/dev/null &&
+     [ "$(cat "/tmp/.X$n-lock" 2>/dev/null | tr -d ' ')" = "$xvfb" ]; then
+    display=:$n
+    break
+  fi
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
+  xvfb=
+done
+[ -n "$display" ] || skip "Xvfb did not start: $(cat "$work/xvfb.log" 2>/dev/null)"
+
+export DISPLAY=$display
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
+export HOME=$work
+unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME SESSION_MANAGER
+export LANG=C.UTF-8
+
+# Inside the private session: the AT-SPI bus, a window manager when there
+# is one, then the driver, which starts and ends the program itself.
+dbus-run-session -- bash -c '
+  set -u
+  "$1" --launch-immediately > "$5/atspi.log" 2>&1 &
+  bus=$!
+  wm=
+  if command -v openbox >/dev/null; then openbox > "$5/openbox.log" 2>&1 & wm=$!; fi
+  "$6" "$2/drive-quiz.py" "$3" "$4"
+  rc=$?
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null
+  kill "$bus" 2>/dev/null
+  pkill -P "$bus" 2>/dev/null
+  wait 2>/dev/null
+  exit $rc
+' driver "$launcher" "$here" "$program" "$exam" "$work" "$python"

@@ -1,0 +1,304 @@
+#!/usr/bin/env python3
+"""Takes a quiz on the real program through its accessible tree only.
+
+    drive-quiz.py TENTOR_PROGRAM EXAM_FILE
+
+Run inside a D-Bus session with the AT-SPI bus and an X display (see
+atspi-e2e.sh). It starts the program, reads the exam through the file
+dialog, starts a quiz, answers question 1 right and question 2 wrong after
+picking its tab by the tab's action, leaves the rest open and presses
+"Klaar". Then it checks what a screen reader hears: the page shown, the
+verdict announced and the focus on "Volgende", and the words "goed", "fout"
+and "niet beantwoord" of the review.
+"""
+
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import Gio, GLib
+
+APP_NAME = "Tentor for Windows"
+failures = []
+
+
+def check(ok, what):
+    print(("ok   " if ok else "FAIL ") + what, flush=True)
+    if not ok:
+        failures.append(what)
+    return ok
+
+
+def pump(seconds=0.0):
+    """Delivers the AT-SPI events that have come in, for a while."""
+    end = time.monotonic() + seconds
+    context = GLib.MainContext.default()
+    while True:
+        while context.iteration(False):
+            pass
+        if time.monotonic() >= end:
+            return
+        time.sleep(0.02)
+
+
+def wait_for(condition, seconds, what):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        pump()
+        try:
+            value = condition()
+        except Exception:  # the tree changes under us while windows come and go
+            value = None
+        if value:
+            return value
+        time.sleep(0.1)
+    raise SystemExit("FAIL timed out waiting for " + what)
+
+
+def showing(node):
+    try:
+        return node.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:
+        return False
+
+
+def nodes(root, only_showing=True):
+    """Every node below root, depth first; hidden parts are left out."""
+    stack = [root]
+    while stack:
+        node = stack.pop()
+        if node is None:
+            continue
+        yield node
+        try:
+            children = [node.getChildAtIndex(i) for i in range(node.childCount)]
+        except Exception:
+            children = []
+        for child in reversed(children):
+            if child is not None and (not only_showing or showing(child)):
+                stack.append(child)
+
+
+def find(root, role=None, name=None, starts=None):
+    for node in nodes(root):
+        try:
+            if role is not None and node.getRole() != role:
+                continue
+            if name is not None and node.name != name:
+                continue
+            if starts is not None and not (node.name or "").startswith(starts):
+                continue
+        except Exception:
+            continue
+        return node
+    return None
+
+
+_bus = []
+
+
+def a11y_bus():
+    """A connection of our own to the AT-SPI bus."""
+    if not _bus:
+        session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
+                                    None, GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, -1,
+                                    None).unpack()[0]
+        flags = (Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+                 | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
+        _bus.append(Gio.DBusConnection.new_for_address_sync(address, flags, None, None))
+    return _bus[0]
+
+
+def act(node, action):
+    """Does the action without waiting for its answer: Qt answers only after
+    the action's handler returns, and a handler may open a modal window."""
+    actions = node.queryAction()
+    names = [actions.getName(i) for i in range(actions.nActions)]
+    if action not in names:
+        raise SystemExit("FAIL %r offers no %r, only %r" % (node.name, action, names))
+    bus = a11y_bus()
+    bus.call(node.app.bus_name, node.path, "org.a11y.atspi.Action", "DoAction",
+             GLib.Variant("(i)", (names.index(action),)), None, Gio.DBusCallFlags.NONE, -1,
+             None, None, None)
+    bus.flush_sync(None)
+
+
+def application(pid):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        try:
+            if app is not None and app.name == APP_NAME and app.get_process_id() == pid:
+                return app
+        except Exception:
+            pass
+    return None
+
+
+def window(app, title):
+    for i in range(app.childCount):
+        w = app.getChildAtIndex(i)
+        if w is not None and w.name == title and showing(w):
+            return w
+    return None
+
+
+def read_exam(path):
+    """The questions of the exam: (text, [answers], key) as the program shows them."""
+    questions, text, answers = [], [], []
+    with open(path, encoding="cp1252") as f:
+        for raw in f:
+            line = raw.rstrip("\r\n").lstrip(" ")
+            if not line:
+                continue
+            if line.startswith("*"):
+                questions.append((" ".join(text), answers, line[1:2].upper()))
+                text, answers = [], []
+            elif len(line) > 1 and line[0] in "ABCDE" and line[1] == "." and len(answers) < 5:
+                answers.append(line[2:].lstrip(" "))
+            elif answers:
+                answers[-1] += " " + line
+            else:
+                text.append(line)
+    return questions
+
+
+def same_text(a, b):
+    """Equal but for how the lines are broken."""
+    return (a or "").split() == (b or "").split()
+
+
+def answer_button(page, letter):
+    return find(page, pyatspi.ROLE_RADIO_BUTTON, starts="Antwoord %s: " % letter)
+
+
+def shown_group(main):
+    """The answers' grouping of the page shown (a panel to AT-SPI), named by its question."""
+    for node in nodes(main):
+        if node.getRole() in (pyatspi.ROLE_GROUPING, pyatspi.ROLE_PANEL) and node.name:
+            return node
+    return None
+
+
+def main():
+    program, exam = sys.argv[1], os.path.abspath(sys.argv[2])
+    questions = read_exam(exam)
+    env = dict(os.environ, QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    env.pop("QT_QPA_PLATFORMTHEME", None)
+    proc = subprocess.Popen([program], env=env, cwd=os.path.dirname(exam))
+    heard = []
+
+    def listen(event):
+        try:
+            heard.append((event.type, event.source.name or "", event.source.description or ""))
+        except Exception:
+            pass
+
+    pyatspi.Registry.registerEventListener(
+        listen, "object:property-change:accessible-name", "object:state-changed:focused", "focus:")
+    try:
+        app = wait_for(lambda: application(proc.pid), 20, "the program on the AT-SPI bus")
+        main_window = wait_for(lambda: window(app, "Tentor voor Windows"), 10, "the main window")
+
+        # Read the exam through the file dialog, in Dutch.
+        act(wait_for(lambda: find(main_window, name="Inlezen"), 10, "Inlezen"), "Press")
+        dialog = wait_for(lambda: window(app, "Kies een examen-bestand"), 10, "the file dialog")
+        open_button = wait_for(lambda: find(dialog, pyatspi.ROLE_PUSH_BUTTON, name="Openen"), 5,
+                               "the dialog's Openen button")
+        check(find(dialog, pyatspi.ROLE_PUSH_BUTTON, name="Annuleren") is not None,
+              "the file dialog speaks Dutch (Openen, Annuleren)")
+        field = wait_for(lambda: find(dialog, pyatspi.ROLE_TEXT), 5, "the file name field")
+        field.queryEditableText().setTextContents(exam)
+        act(open_button, "Press")
+        title = "Tentor voor Windows - " + os.path.basename(exam)
+        main_window = wait_for(lambda: window(app, title), 10, "the exam read")
+
+        # The quiz, on question 1.
+        act(find(main_window, name="Overhoren"), "Press")
+        wait_for(lambda: find(main_window, pyatspi.ROLE_PAGE_TAB_LIST), 10, "the tabs")
+        tabs = find(main_window, pyatspi.ROLE_PAGE_TAB_LIST)
+        tab_names = [t.name for t in nodes(tabs) if t.getRole() == pyatspi.ROLE_PAGE_TAB]
+        check(tab_names == ["Vraag %d" % i for i in range(1, len(questions) + 1)],
+              "one page tab per question, named Vraag 1 .. Vraag %d" % len(questions))
+        group = wait_for(lambda: shown_group(main_window), 10, "question 1")
+        check(same_text(group.name, questions[0][0]), "question 1 is shown and names its answers")
+        key1 = answer_button(main_window, questions[0][2])
+        act(key1, "Toggle")
+        wait_for(lambda: key1.getState().contains(pyatspi.STATE_CHECKED), 10, "answer 1 checked")
+
+        # Question 2 by its tab's action; answered wrong.
+        act(find(tabs, pyatspi.ROLE_PAGE_TAB, name="Vraag 2"), "Toggle")
+        wait_for(lambda: same_text(shown_group(main_window).name, questions[1][0]), 10,
+                 "question 2 shown")
+        check(True, "toggling the tab Vraag 2 shows question 2")
+        check(find(tabs, pyatspi.ROLE_PAGE_TAB, name="Vraag 2").getState().contains(
+            pyatspi.STATE_CHECKED), "the tab Vraag 2 is checked")
+        wrong = "A" if questions[1][2] != "A" else "B"
+        act(answer_button(main_window, wrong), "Toggle")
+        key_names = [b.name for b in nodes(main_window) if b.getRole() == pyatspi.ROLE_RADIO_BUTTON]
+        check(len(key_names) == len(questions[1][1]), "question 2 shows its %d answers"
+              % len(questions[1][1]))
+
+        # Done: graded with every other question open.
+        errors = len(questions) - 1
+        verdict = ("Geslaagd met " if errors <= 6 else "Gezakt met ") + str(errors) + " fouten"
+        pump()
+        del heard[:]
+        act(find(main_window, pyatspi.ROLE_PUSH_BUTTON, name="Klaar"), "Press")
+        volgende = wait_for(
+            lambda: find(main_window, pyatspi.ROLE_PUSH_BUTTON, name="Volgende"), 10, "the review")
+        wait_for(lambda: volgende.getState().contains(pyatspi.STATE_FOCUSED), 10,
+                 "the focus on Volgende")
+        check(True, "the focus goes to Volgende")
+        check(volgende.description == verdict, "Volgende describes the verdict: " + verdict)
+        pump(0.5)
+        check(any(t.startswith("object:property-change:accessible-name") and n == "Uitslag: " + verdict
+                  for t, n, d in heard), "the verdict is announced as the result's new name")
+        check(any(("focus" in t) and n == "Volgende" and d == verdict for t, n, d in heard),
+              "the focus on Volgende is announced with the verdict")
+
+        # The review starts on question 2: its key is right, the given answer wrong.
+        group = shown_group(main_window)
+        check(same_text(group.name, questions[1][0]), "the review shows question 2 first")
+        key = answer_button(main_window, questions[1][2])
+        given = answer_button(main_window, wrong)
+        check(key.description == "goed", "the key of question 2 is heard as goed")
+        check(given.description == "fout", "the given answer of question 2 is heard as fout")
+        check(key.getState().contains(pyatspi.STATE_CHECKED), "the key of question 2 is checked")
+
+        # Question 3 was left open.
+        act(find(tabs, pyatspi.ROLE_PAGE_TAB, name="Vraag 3"), "Toggle")
+        wait_for(lambda: same_text(shown_group(main_window).name, questions[2][0]), 10,
+                 "question 3 shown")
+        label = next((n for n in nodes(main_window) if n.getRole() == pyatspi.ROLE_LABEL
+                      and same_text(n.name, questions[2][0])), None)
+        check(label is not None and label.description == "niet beantwoord",
+              "question 3 is heard as niet beantwoord")
+        check(shown_group(main_window).description == "niet beantwoord",
+              "the answers of question 3 are heard as niet beantwoord")
+        check(answer_button(main_window, questions[2][2]).description == "goed",
+              "the key of the open question 3 is heard as goed")
+        other = "A" if questions[2][2] != "A" else "B"
+        check(answer_button(main_window, other).description == "fout",
+              "another answer of question 3 is heard as fout")
+    finally:
+        pyatspi.Registry.deregisterEventListener(
+            listen, "object:property-change:accessible-name", "object:state-changed:focused",
+            "focus:")
+        proc.terminate()
+        try:
+            proc.wait(10)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+    if failures:
+        print("%d check(s) failed" % len(failures))
+        return 1
+    print("all checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

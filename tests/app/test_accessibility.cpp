@@ -1,0 +1,179 @@
+#include "windowfixture.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace tentor;
+using namespace tentor::test;
+
+namespace {
+
+QAccessibleInterface* iface(QObject* object) {
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(object);
+    if (!i)
+        qFatal("no accessible interface");
+    return i;
+}
+
+QString description(QObject* object) {
+    return iface(object)->text(QAccessible::Description);
+}
+
+void toggleTab(Harness& h, int i) {
+    iface(h.form.Vragen->tabButton(h.slot(i)))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::toggleAction());
+}
+
+void enterMode(Harness& h, quint8 mode) {
+    if (mode == mdBrowse)
+        h.form.DoorkijkenClick();
+    if (mode == mdQuiz || mode == mdReview)
+        h.form.OverhorenClick();
+    if (mode == mdReview)
+        h.form.ButtonKlaarClick(); // nothing answered: every question wrong
+}
+
+} // namespace
+
+// What a screen reader finds on the main window: tabs, the question naming
+// its answers, the time used, and the review told in words.
+class TestAccessibility : public QObject {
+    Q_OBJECT
+private slots:
+    void tabsArePageTabsNamedByQuestion();
+    void toggleActionShowsThePage_data();
+    void toggleActionShowsThePage();
+    void questionLabelsItsAnswers();
+    void reviewInWords();
+    void verdictIsToldAndFocusGoesToVolgende();
+    void gaugeTellsTheMinutesUsed();
+};
+
+void TestAccessibility::tabsArePageTabsNamedByQuestion() {
+    Harness h(questions(3));
+    h.form.DoorkijkenClick();
+    for (int i = 1; i <= 3; ++i) {
+        QAbstractButton* tab = h.form.Vragen->tabButton(h.slot(i));
+        QCOMPARE(tab->text(), QString::number(i));
+        QAccessibleInterface* t = iface(tab);
+        QCOMPARE(t->role(), QAccessible::PageTab);
+        QCOMPARE(t->text(QAccessible::Name), QStringLiteral("Vraag %1").arg(i));
+        QCOMPARE(t->state().checked, i == 1);
+        QCOMPARE(t->parent()->role(), QAccessible::PageTabList);
+    }
+}
+
+void TestAccessibility::toggleActionShowsThePage_data() {
+    QTest::addColumn<quint8>("mode");
+    QTest::addColumn<QString>("checks"); // of question 3 once shown (key B)
+    QTest::newRow("browse checks the key") << quint8(mdBrowse) << "01000";
+    QTest::newRow("quiz leaves it open") << quint8(mdQuiz) << "00000";
+    QTest::newRow("review checks the key") << quint8(mdReview) << "01000";
+}
+
+// Done through the tab's action, as an assistive technology does it: the
+// page shows and is laid out as after a click.
+void TestAccessibility::toggleActionShowsThePage() {
+    QFETCH(quint8, mode);
+    QFETCH(QString, checks);
+    Harness h({{2, 'A'}, {2, 'A'}, {4, 'B'}});
+    enterMode(h, mode);
+    QCOMPARE(h.form.ActiveQuestion(), 1);
+    toggleTab(h, 3);
+    QCOMPARE(h.form.ActiveQuestion(), 3);
+    QVERIFY(h.slot(3)->isVisible());
+    for (int j = 1; j <= 5; ++j)
+        QCOMPARE(h.button(3, j)->isVisible(), j <= 4);
+    QCOMPARE(h.checks(3), checks);
+    QVERIFY(iface(h.form.Vragen->tabButton(h.slot(3)))->state().checked);
+    QVERIFY(!iface(h.form.Vragen->tabButton(h.slot(1)))->state().checked);
+}
+
+void TestAccessibility::questionLabelsItsAnswers() {
+    Harness h;
+    h.open("Welke kleur\r\nheeft de lucht?\r\nA. blauw\r\nB. groen\r\n*A\r\n");
+    h.form.DoorkijkenClick();
+    QAccessibleInterface* group = iface(h.slot(1)->AnswerBox);
+    QCOMPARE(group->role(), QAccessible::Grouping);
+    QCOMPARE(group->text(QAccessible::Name), QStringLiteral("Welke kleur\nheeft de lucht?"));
+    QAccessibleInterface* question = iface(h.slot(1)->QuestionLabel);
+    bool labelled = false;
+    for (const auto& [other, relation] : group->relations(QAccessible::Label))
+        labelled =
+            labelled || (other->object() == question->object() && relation == QAccessible::Label);
+    QVERIFY(labelled);
+    QCOMPARE(iface(h.button(1, 2))->text(QAccessible::Name), QStringLiteral("Antwoord B: groen"));
+}
+
+// Key B everywhere; 1 answered wrong (A), 2 right, 3 left open.
+void TestAccessibility::reviewInWords() {
+    Harness h(questions(3, {3, 'B'}));
+    h.form.OverhorenClick();
+    h.answer(1, 1);
+    h.answer(2, 2);
+    h.form.ButtonKlaarClick();
+    QCOMPARE(h.form.Mode, quint8(mdReview));
+    const auto described = [&](int i) {
+        QString s;
+        for (int j = 1; j <= 3; ++j)
+            s += description(h.button(i, j)) + QLatin1Char('/');
+        return s;
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        QCOMPARE(described(1), QStringLiteral("fout/goed//"));
+        QCOMPARE(described(2), QStringLiteral("/goed//"));
+        QCOMPARE(described(3), QStringLiteral("fout/goed/fout/"));
+        QCOMPARE(description(h.slot(1)->QuestionLabel), QString());
+        QCOMPARE(description(h.slot(3)->QuestionLabel), QStringLiteral("niet beantwoord"));
+        QCOMPARE(description(h.slot(3)->AnswerBox), QStringLiteral("niet beantwoord"));
+        h.pickTab(3); // shown in review: the words stay
+    }
+    // A later quiz hears none of it.
+    h.form.ButtonKlaarClick();
+    h.form.OverhorenClick();
+    h.pickTab(3);
+    QCOMPARE(described(3), QStringLiteral("///"));
+    QCOMPARE(description(h.slot(3)->QuestionLabel), QString());
+}
+
+void TestAccessibility::verdictIsToldAndFocusGoesToVolgende() {
+    Harness h(questions(3));
+    QApplication::setActiveWindow(&h.form);
+    QVERIFY(QTest::qWaitForWindowActive(&h.form));
+    h.form.OverhorenClick();
+    h.answer(1, 1);
+    h.form.ButtonKlaar->setFocus();
+    QTest::keyClick(h.form.ButtonKlaar, Qt::Key_Space);
+    QCOMPARE(h.form.Mode, quint8(mdReview));
+    QCOMPARE(h.form.Memo1->toPlainText(), QStringLiteral("Geslaagd met 2 fouten"));
+    QCOMPARE(iface(h.form.Memo1)->text(QAccessible::Name),
+             QStringLiteral("Uitslag: Geslaagd met 2 fouten"));
+    QTRY_COMPARE(QApplication::focusWidget(), h.form.ButtonVolgende);
+    QCOMPARE(iface(h.form.ButtonVolgende)->text(QAccessible::Name), QStringLiteral("Volgende"));
+    QCOMPARE(description(h.form.ButtonVolgende), QStringLiteral("Geslaagd met 2 fouten"));
+}
+
+void TestAccessibility::gaugeTellsTheMinutesUsed() {
+    Harness h(questions(2));
+    h.form.OverhorenClick();
+    QAccessibleInterface* gauge = iface(h.form.Tijdbalk);
+    QCOMPARE(gauge->role(), QAccessible::ProgressBar);
+    QCOMPARE(gauge->text(QAccessible::Name), QStringLiteral("Gebruikte tijd"));
+    QAccessibleValueInterface* value = gauge->valueInterface();
+    QVERIFY(value);
+    QCOMPARE(value->maximumValue().toInt(), 30);
+    QCOMPARE(value->currentValue().toInt(), 0);
+    h.tick(119);
+    QCOMPARE(value->currentValue().toInt(), 1);
+    h.tick(1);
+    QCOMPARE(value->currentValue().toInt(), 2);
+    QCOMPARE(description(h.form.Tijdbalk), QStringLiteral("2 van 30 minuten gebruikt"));
+}
+
+QTEST_MAIN(TestAccessibility)
+#include "test_accessibility.moc"
