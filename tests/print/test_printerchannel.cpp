@@ -110,6 +110,8 @@ void TestPrinterChannel::layout_data() {
                                                             << "een\n\f\ftwee\n\f";
     QTest::newRow("a form feed at the end wastes no sheet") << "een\r\n\f"
                                                             << "een\n\f";
+    QTest::newRow("no ligatures or kerning in a run") << "fiets flat affiche AVATAR To Wa"
+                                                      << "fiets flat affiche AVATAR To Wa\n\f";
     QTest::newRow("Windows-1252 letters")
         << QStringLiteral("caf\u00e9 \u20ac 5 \u201cja\u201d")
         << QStringLiteral("caf\u00e9 \u20ac 5 \u201cja\u201d\n\f");
