@@ -247,8 +247,7 @@ void TestPrintout::sampleExamPrintsAsBefore() {
         printoutOfFile(QStringLiteral(TENTOR_SOURCE_DIR "/examples/voorbeeld.tnr"));
     QVERIFY(printout.questions.size() > 10);
 
-    const QString text =
-        printedText(document == 0 ? writeQuestionSheet : writeAnswerKey, printout);
+    const QString text = printedText(document == 0 ? writeQuestionSheet : writeAnswerKey, printout);
 
     QCOMPARE(text.split('\n'), fixture(expected).split('\n'));
 }
