@@ -133,9 +133,11 @@ void PrinterChannel::write(QChar c) {
     if (x_ > 0 && x_ + w > width_)
         lineFeed();
     startPendingPage();
-    if (!c.isPrint()) {
+    if (!c.isPrint() || (run_.isEmpty() && c == QLatin1Char(' '))) {
         // Drawn alone, as it always was: within a run the text layout could
-        // give it a meaning of its own (a soft hyphen, a direction mark).
+        // give it a meaning of its own (a soft hyphen, a direction mark). A
+        // space that begins a run (the padding of a number, an indent) stays
+        // on its own too, so that text readers find it as they always did.
         drawRun();
         painter_.drawText(QPointF(x_, y_ + ascent_), QString(c));
     } else {
