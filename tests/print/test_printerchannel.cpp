@@ -1,4 +1,3 @@
-#include "platform/desktop.h"
 #include "platform/errors.h"
 #include "platform/printerchannel.h"
 
@@ -89,7 +88,9 @@ private slots:
     void tabMovesToNextStop();
     void startsTopLeftInDefaultFont();
     void printerThatCannotBeginIsNotValid();
-    void noDefaultPrinter();
+    void everyPageIsReported();
+    void documentNotClosedIsDropped_data();
+    void documentNotClosedIsDropped();
 };
 
 void TestPrinterChannel::layout_data() {
@@ -251,19 +252,52 @@ void TestPrinterChannel::printerThatCannotBeginIsNotValid() {
     QVERIFY(!QFile::exists(printer.outputFileName()));
 }
 
-void TestPrinterChannel::noDefaultPrinter() {
-    // A print server that is not there: no printer at all.
-    qputenv("CUPS_SERVER", QByteArrayLiteral("/nonexistent/tentor-test/cups.sock"));
-    qunsetenv("LPDEST");
-    qunsetenv("PRINTER");
-    QtDesktop desktop;
-    QString thrown;
-    try {
-        desktop.attachPrinter();
-    } catch (const TentorError& e) {
-        thrown = e.text();
+void TestPrinterChannel::everyPageIsReported() {
+    PdfPrint pdf;
+    QString text;
+    for (int n = 1; n <= 250; ++n)
+        text += QString::number(n) + "\r\n";
+    text += QStringLiteral("\fna een form feed");
+    int reported = 0;
+    PrinterChannel channel(pdf.printer);
+    channel.onPageDone([&] { ++reported; });
+    channel.open();
+    channel.write(text);
+    QVERIFY(reported >= 3);
+    const int beforeClose = reported;
+    channel.close();
+
+    // The last page when the document is closed, and as many as the PDF has.
+    QCOMPARE(reported, beforeClose + 1);
+    const QString info = PdfPrint::run(QStringLiteral("pdfinfo"), {pdf.path()});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages: +%1\n").arg(reported))),
+             qPrintable(info));
+}
+
+void TestPrinterChannel::documentNotClosedIsDropped_data() {
+    QTest::addColumn<bool>("cancelOnPage");
+    QTest::newRow("the page listener throws") << true;
+    QTest::newRow("the channel goes without close") << false;
+}
+
+void TestPrinterChannel::documentNotClosedIsDropped() {
+    QFETCH(bool, cancelOnPage);
+    PdfPrint pdf;
+    struct Cancel {};
+    bool thrown = false;
+    {
+        PrinterChannel channel(pdf.printer);
+        if (cancelOnPage)
+            channel.onPageDone([] { throw Cancel(); });
+        channel.open();
+        try {
+            channel.write(QStringLiteral("een\ftwee\ndrie"));
+        } catch (const Cancel&) {
+            thrown = true;
+        }
     }
-    QCOMPARE(thrown, QStringLiteral("There is no default printer currently selected"));
+    QCOMPARE(thrown, cancelOnPage);
+    QVERIFY(!QFile::exists(pdf.path()));
 }
 
 QTEST_MAIN(TestPrinterChannel)

@@ -79,6 +79,10 @@ private slots:
     void printsSheetThenKey();
     void failures_data();
     void failures();
+    void refusedQuestionSheetSendsNoKey();
+    void progressCountsThePagesOfBoth();
+    void cancelDropsTheDocument_data();
+    void cancelDropsTheDocument();
     void sampleExamPrintsAsBefore_data();
     void sampleExamPrintsAsBefore();
 };
@@ -229,6 +233,84 @@ void TestPrintout::failures() {
     QCOMPARE(documents.size(), printedDocuments);
     if (printedDocuments == 1)
         QCOMPARE(documents.first(), "Vragen voor examen : " + Path + "\r\nEen\r\nA. a\r\n\r\n");
+}
+
+void TestPrintout::refusedQuestionSheetSendsNoKey() {
+    QStringList documents;
+    RecordingDesktop desktop;
+    desktop.printer = [&]() -> std::unique_ptr<PrintChannel> {
+        auto channel = std::make_unique<RecordingChannel>(documents);
+        channel->refusingQueue = QStringLiteral("Kantoor");
+        return channel;
+    };
+
+    QString thrown;
+    try {
+        printExam(desktop, Printout{Path, {question(1, "Een", {"a"}, 'A')}});
+    } catch (const TentorError& e) {
+        thrown = e.text();
+    }
+
+    QCOMPARE(thrown, QStringLiteral("De printer Kantoor heeft de afdruk geweigerd."));
+    QCOMPARE(desktop.printerAttachments, 1);
+    QVERIFY(documents.isEmpty());
+}
+
+// Three lines a page: the sheet below has eight lines, the key two.
+Printout threePages() {
+    return Printout{Path, {question(1, "Een", {"a", "b"}, 'A'), question(2, "Twee", {"c"}, 'B')}};
+}
+
+void TestPrintout::progressCountsThePagesOfBoth() {
+    QStringList documents;
+    RecordingDesktop desktop;
+    desktop.printer = [&]() -> std::unique_ptr<PrintChannel> {
+        auto channel = std::make_unique<RecordingChannel>(documents);
+        channel->linesPerPage = 3;
+        return channel;
+    };
+
+    printExam(desktop, threePages());
+
+    QCOMPARE(desktop.progressDisplays, 1);
+    QCOMPARE(documents.size(), 2);
+    QCOMPARE(documents[0].count('\n'), 8);
+    QCOMPARE(documents[1].count('\n'), 3);
+    // Sheet: pages after lines 3 and 6 and at the close; key: after line 3 and at the close.
+    QCOMPARE(desktop.progressPages, QList<int>({1, 2, 3, 4, 5}));
+}
+
+void TestPrintout::cancelDropsTheDocument_data() {
+    QTest::addColumn<int>("cancelAfter");
+    QTest::addColumn<int>("handedOver");
+    QTest::addColumn<int>("attachments");
+
+    QTest::newRow("on the first page of the question sheet") << 1 << 0 << 1;
+    QTest::newRow("on its last page, before it is handed over") << 3 << 0 << 1;
+    QTest::newRow("in the answer key: the sheet stays printed") << 4 << 1 << 2;
+}
+
+void TestPrintout::cancelDropsTheDocument() {
+    QFETCH(int, cancelAfter);
+    QFETCH(int, handedOver);
+    QFETCH(int, attachments);
+    QStringList documents;
+    RecordingDesktop desktop;
+    desktop.cancelAfterPages = cancelAfter;
+    desktop.printer = [&]() -> std::unique_ptr<PrintChannel> {
+        auto channel = std::make_unique<RecordingChannel>(documents);
+        channel->linesPerPage = 3;
+        return channel;
+    };
+
+    printExam(desktop, threePages()); // no error: a cancel is quiet
+
+    QCOMPARE(desktop.progressPages.constLast(), cancelAfter);
+    QCOMPARE(desktop.printerAttachments, attachments);
+    QCOMPARE(documents.size(), handedOver);
+    if (handedOver)
+        QVERIFY(documents[0].startsWith(QStringLiteral("Vragen voor examen")));
+    QVERIFY(desktop.messages.isEmpty());
 }
 
 void TestPrintout::sampleExamPrintsAsBefore_data() {
