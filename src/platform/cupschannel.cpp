@@ -58,10 +58,12 @@ CupsChannel::~CupsChannel() = default;
 void CupsChannel::open() {
     layout_.reset();
     pdf_.reset();
+    if (info_.isNull())
+        notValid();
     dir_ = std::make_unique<QTemporaryDir>();
     // The queue's own page size, margins and resolution, as Qt prints on it.
     const QPrinter native(info_, QPrinter::HighResolution);
-    if (info_.isNull() || !native.isValid() || !dir_->isValid())
+    if (!native.isValid() || !dir_->isValid())
         notValid();
     pdf_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     pdf_->setOutputFormat(QPrinter::PdfFormat);
