@@ -4,6 +4,15 @@
 //   bench_print --benchmark_repetitions=5
 // Prints examples/voorbeeld.tnr when it is there, else a generated exam of
 // 40 questions with four answers each.
+//
+// BM_LargestExamToPdf prints the largest exam there can be (40 questions of
+// five answers, every text 65,536 bytes) through the printer channel and,
+// beside it in the same iteration, through a reference that lays the text out
+// the same way but draws each printed line in one call. Target: the channel
+// within 1.5 times the reference ("ratio"). BM_LargestExamPerCharacter is the
+// way the channel once drew, every character on its own, for comparison; it
+// takes minutes:
+//   bench_print --benchmark_filter=Largest --benchmark_repetitions=3
 
 #include "exam/examreader.h"
 #include "platform/printerchannel.h"
@@ -15,10 +24,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 
 using namespace tentor;
 
@@ -86,6 +98,161 @@ void BM_PrintExamToPdf(benchmark::State& state) {
         double(QFileInfo(dir.filePath(QStringLiteral("print0.pdf"))).size()) / 1024;
 }
 BENCHMARK(BM_PrintExamToPdf)->Unit(benchmark::kMillisecond);
+
+// A text of exactly MaxTextBytes bytes: words, and now and then a line break.
+QByteArray largestText(int seed) {
+    static const QList<QByteArray> words{"kanaal",   "marifoon", "noodoproep", "MAYDAY",
+                                         "roepnaam", "herhaal",  "ontvangen",  "over",
+                                         "16",       "schip",    "haven",      "bericht"};
+    QByteArray text;
+    text.reserve(MaxTextBytes);
+    for (int i = seed; text.size() < MaxTextBytes; ++i) {
+        text += words[i % words.size()];
+        text += (i % 97 == 0) ? '\r' : ' ';
+    }
+    text.truncate(MaxTextBytes);
+    return text;
+}
+
+Printout largestPrintout() {
+    Printout printout{QStringLiteral("/home/docent/examens/grootst.tnr"), {}};
+    for (int i = 1; i <= SlotCount; ++i) {
+        PrintedQuestion q{i, largestText(i), {}, 'A'};
+        for (int k = 1; k <= MaxAnswers; ++k)
+            q.answers.append(largestText(i * 7 + k));
+        printout.questions.append(q);
+    }
+    return printout;
+}
+
+// The printer channel's layout (line feeds, carriage returns, breaking a line
+// between characters, pages) drawn in one of two ways: every character on
+// its own, or every printed line in one call. Tabs and form feeds, which the
+// generated exam does not hold, are left out.
+class ReferenceChannel : public PrintChannel {
+public:
+    enum Drawing { PerCharacter, PerLine };
+    ReferenceChannel(const QString& file, Drawing drawing)
+        : printer_(QPrinter::HighResolution), drawing_(drawing) {
+        printer_.setOutputFormat(QPrinter::PdfFormat);
+        printer_.setOutputFileName(file);
+    }
+    void open() override {
+        const QPageLayout layout = printer_.pageLayout();
+        printer_.setPageMargins(layout.minimumMargins(), layout.units());
+        painter_.begin(&printer_);
+        QFont font = PrinterChannel::defaultFont();
+        font.setKerning(false);
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 1.0 / 64);
+        painter_.setFont(font);
+        const QFontMetricsF metrics(painter_.font(), &printer_);
+        lineHeight_ = metrics.lineSpacing();
+        ascent_ = metrics.ascent();
+        width_ = printer_.width();
+        height_ = printer_.height();
+    }
+    using PrintChannel::write;
+    void write(QChar c) override {
+        if (c.unicode() == 13)
+            return;
+        if (c.unicode() == 10) {
+            lineFeed();
+            return;
+        }
+        auto it = advances_.constFind(c.unicode());
+        if (it == advances_.constEnd())
+            it = advances_.insert(c.unicode(),
+                                  QFontMetricsF(painter_.font(), &printer_).horizontalAdvance(c));
+        if (x_ > 0 && x_ + *it > width_)
+            lineFeed();
+        if (pagePending_) {
+            printer_.newPage();
+            pagePending_ = false;
+        }
+        if (drawing_ == PerCharacter)
+            painter_.drawText(QPointF(x_, y_ + ascent_), QString(c));
+        else
+            line_.append(c);
+        x_ += *it;
+    }
+    void close() override {
+        drawLine();
+        painter_.end();
+    }
+
+private:
+    void drawLine() {
+        if (!line_.isEmpty())
+            painter_.drawText(QPointF(0, y_ + ascent_), line_);
+        line_.clear();
+    }
+    void lineFeed() {
+        drawLine();
+        x_ = 0;
+        y_ += lineHeight_;
+        if (y_ + lineHeight_ > height_) {
+            if (pagePending_)
+                printer_.newPage();
+            pagePending_ = true;
+            y_ = 0;
+        }
+    }
+
+    QPrinter printer_;
+    QPainter painter_;
+    Drawing drawing_;
+    QHash<char16_t, qreal> advances_;
+    QString line_;
+    qreal x_ = 0, y_ = 0, width_ = 0, height_ = 0, lineHeight_ = 0, ascent_ = 0;
+    bool pagePending_ = false;
+};
+
+double secondsToPrint(const Printout& printout,
+                      const std::function<std::unique_ptr<PrintChannel>()>& channel) {
+    RecordingDesktop desktop;
+    desktop.printer = channel;
+    const auto start = std::chrono::steady_clock::now();
+    printExam(desktop, printout);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_LargestExamToPdf(benchmark::State& state) {
+    const Printout printout = largestPrintout();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("print.pdf"));
+    double reference = 0;
+    double channel = 0;
+    for (auto _ : state) {
+        const double byLine = secondsToPrint(printout, [&]() -> std::unique_ptr<PrintChannel> {
+            return std::make_unique<ReferenceChannel>(file, ReferenceChannel::PerLine);
+        });
+        const double byRun = secondsToPrint(printout, [&]() -> std::unique_ptr<PrintChannel> {
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(file);
+            return std::make_unique<PrinterChannel>(std::move(printer));
+        });
+        state.SetIterationTime(byRun);
+        reference += byLine;
+        channel += byRun;
+    }
+    state.counters["reference_s"] =
+        benchmark::Counter(reference, benchmark::Counter::kAvgIterations);
+    state.counters["channel_s"] = benchmark::Counter(channel, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = channel / reference;
+}
+BENCHMARK(BM_LargestExamToPdf)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+
+void BM_LargestExamPerCharacter(benchmark::State& state) {
+    const Printout printout = largestPrintout();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("print.pdf"));
+    for (auto _ : state)
+        state.SetIterationTime(secondsToPrint(printout, [&]() -> std::unique_ptr<PrintChannel> {
+            return std::make_unique<ReferenceChannel>(file, ReferenceChannel::PerCharacter);
+        }));
+}
+BENCHMARK(BM_LargestExamPerCharacter)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 
 } // namespace
 

@@ -13,6 +13,17 @@ class PrintChannel;
 
 enum class MessageIcon { None, Information, Warning, Error };
 
+// The progress of one print command, told of every finished page. The Qt
+// desktop shows it once the print has run for about a second: "Bezig met
+// afdrukken...", the pages done and a button "Annuleren".
+class PrintProgress {
+public:
+    virtual ~PrintProgress() = default;
+    // pages: the pages finished so far in this print. Gives false once the
+    // user has asked to cancel.
+    virtual bool pagesDone(int pages) = 0;
+};
+
 // What the open-file dialog is asked to do; the Qt desktop turns it into a
 // QFileDialog, the recording desktop keeps it for tests.
 struct OpenDialogSettings {
@@ -62,6 +73,10 @@ public:
     // TentorError("There is no default printer currently selected") when there is none.
     virtual std::unique_ptr<PrintChannel> attachPrinter() = 0;
 
+    // The progress display of a print that begins now; it goes when the
+    // object is destroyed.
+    virtual std::unique_ptr<PrintProgress> printProgress() = 0;
+
     // Shows window modally to the whole program and returns when it has been closed.
     virtual void execModal(QWidget& window) = 0;
 };
@@ -78,7 +93,11 @@ public:
     std::optional<QString> saveFileName(QWidget* owner,
                                         const SaveDialogSettings& settings) override;
     std::unique_ptr<PrintChannel> attachPrinter() override;
+    std::unique_ptr<PrintProgress> printProgress() override;
     void execModal(QWidget& window) override;
+
+    // How long a print runs before its progress is shown.
+    int progressDelayMs = 1000;
 };
 
 } // namespace tentor

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <utility>
 
 namespace tentor {
 
-// A text channel to a printer: one open() .. close() is one document.
+// A text channel to a printer: one open() .. close() is one document. A
+// channel destroyed without close() drops its document: nothing of it reaches
+// the printer.
 class PrintChannel {
 public:
     virtual ~PrintChannel() = default;
@@ -30,6 +34,20 @@ public:
     }
     // Finishes the last page and hands the document to the printer.
     virtual void close() = 0;
+
+    // pageDone runs whenever a page of the document is finished, the last one
+    // within close() before the document is handed over. What it throws ends
+    // the document there, and the channel then drops it.
+    void onPageDone(std::function<void()> pageDone) { pageDone_ = std::move(pageDone); }
+
+protected:
+    void finishedPage() {
+        if (pageDone_)
+            pageDone_();
+    }
+
+private:
+    std::function<void()> pageDone_;
 };
 
 } // namespace tentor

@@ -2,6 +2,7 @@
 
 #include "errors.h"
 
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPrinter>
 #include <algorithm>
@@ -25,8 +26,12 @@ PrinterChannel::PrinterChannel(std::unique_ptr<QPrinter> printer)
     : owned_(std::move(printer)), printer_(*owned_) {}
 
 PrinterChannel::~PrinterChannel() {
-    if (painter_.isActive())
-        painter_.end();
+    if (!painter_.isActive())
+        return;
+    printer_.abort();
+    painter_.end();
+    if (printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty())
+        QFile::remove(printer_.outputFileName());
 }
 
 QFont PrinterChannel::defaultFont() {
@@ -41,7 +46,14 @@ void PrinterChannel::open() {
     printer_.setPageMargins(layout.minimumMargins(), layout.units());
     if (!painter_.begin(&printer_))
         throw TentorError(QStringLiteral("Printer selected is not valid"));
-    painter_.setFont(defaultFont());
+    // Kerning would move the characters of a run off the places that their
+    // own widths give them, and ligatures would join some of them (fi, fl)
+    // into one; a letter spacing of the least step there is, a 64th of a
+    // device pixel, is what turns ligatures off.
+    QFont font = defaultFont();
+    font.setKerning(false);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.0 / 64);
+    painter_.setFont(font);
     painter_.setPen(Qt::black);
     const QFontMetricsF metrics = QFontMetricsF(painter_.font(), &printer_);
     lineHeight_ = metrics.lineSpacing();
@@ -50,6 +62,7 @@ void PrinterChannel::open() {
     width_ = printer_.width();
     height_ = printer_.height();
     advances_.clear();
+    run_.clear();
     x_ = 0;
     y_ = 0;
     pagePending_ = false;
@@ -63,7 +76,15 @@ qreal PrinterChannel::advance(QChar c) {
     return *it;
 }
 
+void PrinterChannel::drawRun() {
+    if (run_.isEmpty())
+        return;
+    painter_.drawText(QPointF(runX_, y_ + ascent_), run_);
+    run_.clear();
+}
+
 void PrinterChannel::lineFeed() {
+    drawRun();
     x_ = 0;
     y_ += lineHeight_;
     if (y_ + lineHeight_ > height_) {
@@ -77,6 +98,8 @@ void PrinterChannel::lineFeed() {
 
 void PrinterChannel::startPendingPage() {
     if (pagePending_) {
+        drawRun();
+        finishedPage();
         printer_.newPage();
         pagePending_ = false;
     }
@@ -93,12 +116,14 @@ void PrinterChannel::write(QChar c) {
         lineFeed();
         return;
     case FormFeed:
+        drawRun();
         startPendingPage();
         pagePending_ = true;
         x_ = 0;
         y_ = 0;
         return;
     case Tab:
+        drawRun();
         x_ = (std::floor(x_ / tabWidth_) + 1) * tabWidth_;
         return;
     default:
@@ -108,13 +133,27 @@ void PrinterChannel::write(QChar c) {
     if (x_ > 0 && x_ + w > width_)
         lineFeed();
     startPendingPage();
-    painter_.drawText(QPointF(x_, y_ + ascent_), QString(c));
+    if (!c.isPrint() || (run_.isEmpty() && c == QLatin1Char(' '))) {
+        // Drawn alone, as it always was: within a run the text layout could
+        // give it a meaning of its own (a soft hyphen, a direction mark). A
+        // space that begins a run (the padding of a number, an indent) stays
+        // on its own too, so that text readers find it as they always did.
+        drawRun();
+        painter_.drawText(QPointF(x_, y_ + ascent_), QString(c));
+    } else {
+        if (run_.isEmpty())
+            runX_ = x_;
+        run_.append(c);
+    }
     x_ += w;
 }
 
 void PrinterChannel::close() {
-    if (painter_.isActive())
-        painter_.end();
+    if (!painter_.isActive())
+        return;
+    drawRun();
+    finishedPage();
+    painter_.end();
 }
 
 } // namespace tentor

@@ -17,7 +17,9 @@ namespace tentor {
 // characters run left to right and one that would pass the right edge goes to
 // the next line; a line that would not fit above the bottom edge goes to a new
 // page. A tab moves to the next stop of eight average character widths, a
-// form feed starts a new page.
+// form feed starts a new page. The characters are placed one by one, but the
+// printable ones that follow each other on a line are drawn together, in one
+// call, which is what makes a long text print in reasonable time.
 class PrinterChannel : public PrintChannel {
 public:
     // Prints on printer, which must outlive the channel (say a PDF printer).
@@ -25,6 +27,8 @@ public:
     explicit PrinterChannel(QPrinter& printer);
     // Prints on printer and owns it.
     explicit PrinterChannel(std::unique_ptr<QPrinter> printer);
+    // Without close(), the document is dropped: the printer is told to abort,
+    // and a PDF file that was begun is removed.
     ~PrinterChannel() override;
 
     // The printing layer's default font: 8-point "MS Sans Serif", for which
@@ -41,6 +45,7 @@ public:
 private:
     void lineFeed();
     void startPendingPage();
+    void drawRun();
     qreal advance(QChar c);
 
     std::unique_ptr<QPrinter> owned_;
@@ -55,6 +60,8 @@ private:
     qreal ascent_ = 0;
     qreal tabWidth_ = 0;
     bool pagePending_ = false; // the next mark goes on a new page
+    QString run_;              // placed but not yet drawn, from runX_ on the current line
+    qreal runX_ = 0;
 };
 
 } // namespace tentor

@@ -52,17 +52,33 @@ void writeAnswerKey(PrintChannel& channel, const Printout& printout) {
     }
 }
 
+namespace {
+
+// Thrown out of a channel when the user cancels the print.
+struct Cancelled {};
+
+} // namespace
+
 void printExam(Desktop& desktop, const Printout& printout) {
-    {
-        std::unique_ptr<PrintChannel> sheet = desktop.attachPrinter();
-        sheet->open();
-        writeQuestionSheet(*sheet, printout);
-        sheet->close();
+    const std::unique_ptr<PrintProgress> progress = desktop.printProgress();
+    int pages = 0;
+    auto print = [&](void (*document)(PrintChannel&, const Printout&)) {
+        std::unique_ptr<PrintChannel> channel = desktop.attachPrinter();
+        channel->onPageDone([&] {
+            if (!progress->pagesDone(++pages))
+                throw Cancelled();
+        });
+        channel->open();
+        document(*channel, printout);
+        channel->close();
+    };
+    try {
+        print(writeQuestionSheet);
+        print(writeAnswerKey);
+    } catch (const Cancelled&) {
+        // The channel that was printing has dropped its document; a question
+        // sheet that was handed over before stays printed.
     }
-    std::unique_ptr<PrintChannel> key = desktop.attachPrinter();
-    key->open();
-    writeAnswerKey(*key, printout);
-    key->close();
 }
 
 } // namespace tentor

@@ -35,7 +35,10 @@ void writeAnswerKey(PrintChannel& channel, const Printout& printout);
 
 // Prints the question sheet and then, once that document has been handed to
 // the printer, the answer key, each on a channel attached to the default
-// printer. A TentorError from the printer ends the printing where it stands.
+// printer, with the desktop's progress display told of every page. A
+// TentorError from the printer ends the printing where it stands; so does
+// cancelling in the progress display, quietly, and the document being
+// printed then is dropped.
 void printExam(Desktop& desktop, const Printout& printout);
 
 } // namespace tentor

@@ -94,6 +94,8 @@ private slots:
     void printsWhatTheBookHoldsNow();
     void failuresReportAndChangeNothing_data();
     void failuresReportAndChangeNothing();
+    void cancelStopsQuietlyAndChangesNothing_data();
+    void cancelStopsQuietlyAndChangesNothing();
 
 private:
     void load(const QString& path);
@@ -178,22 +180,36 @@ void TestPrinting::printsWhatTheBookHoldsNow() {
 
 void TestPrinting::failuresReportAndChangeNothing_data() {
     QTest::addColumn<int>("workingChannels"); // -1: no printer at all
+    QTest::addColumn<bool>("refused");        // the failing one refuses instead of not beginning
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("printed");
+    QTest::addColumn<int>("attachments");
 
     QTest::newRow("no default printer")
-        << -1 << "There is no default printer currently selected." << 0;
-    QTest::newRow("question sheet cannot begin") << 0 << "Printer selected is not valid." << 0;
-    QTest::newRow("answer key cannot begin") << 1 << "Printer selected is not valid." << 1;
+        << -1 << false << "There is no default printer currently selected." << 0 << 1;
+    QTest::newRow("question sheet cannot begin")
+        << 0 << false << "Printer selected is not valid." << 0 << 1;
+    QTest::newRow("answer key cannot begin")
+        << 1 << false << "Printer selected is not valid." << 1 << 2;
+    QTest::newRow("question sheet refused: no answer key sent")
+        << 0 << true << "De printer Lokaal-3 heeft de afdruk geweigerd." << 0 << 1;
+    QTest::newRow("answer key refused")
+        << 1 << true << "De printer Lokaal-3 heeft de afdruk geweigerd." << 1 << 2;
 }
 
 void TestPrinting::failuresReportAndChangeNothing() {
     QFETCH(int, workingChannels);
+    QFETCH(bool, refused);
     QFETCH(QString, message);
     QFETCH(int, printed);
+    QFETCH(int, attachments);
     if (workingChannels >= 0)
-        desktop_->printer = [this, workingChannels, attached = 0]() mutable {
-            return std::make_unique<RecordingChannel>(documents_, ++attached > workingChannels);
+        desktop_->printer = [this, workingChannels, refused, attached = 0]() mutable {
+            const bool failing = ++attached > workingChannels;
+            auto channel = std::make_unique<RecordingChannel>(documents_, failing && !refused);
+            if (failing && refused)
+                channel->refusingQueue = QStringLiteral("Lokaal-3");
+            return channel;
         };
     // A page other than the first on show, so that a reset would be seen.
     form_->Vragen->setActivePage(form_->Vragen->Sheets[7]);
@@ -208,6 +224,37 @@ void TestPrinting::failuresReportAndChangeNothing() {
     QCOMPARE(m.caption, QStringLiteral("Tentor for Windows"));
     QCOMPARE(m.icon, MessageIcon::Error);
     QCOMPARE(m.owner, nullptr);
+    QCOMPARE(documents_.size(), printed);
+    QCOMPARE(desktop_->printerAttachments, attachments);
+    if (printed)
+        QCOMPARE(documents_[0], expected("twaalf-vragen.txt", exam_));
+    QCOMPARE(picture(*form_), before);
+}
+
+void TestPrinting::cancelStopsQuietlyAndChangesNothing_data() {
+    QTest::addColumn<int>("cancelAfter"); // pages; the question sheet has five
+    QTest::addColumn<int>("printed");
+    QTest::newRow("Annuleren during the question sheet") << 2 << 0;
+    QTest::newRow("Annuleren during the answer key") << 6 << 1;
+}
+
+void TestPrinting::cancelStopsQuietlyAndChangesNothing() {
+    QFETCH(int, cancelAfter);
+    QFETCH(int, printed);
+    desktop_->printer = [this] {
+        auto channel = std::make_unique<RecordingChannel>(documents_);
+        channel->linesPerPage = 10;
+        return channel;
+    };
+    desktop_->cancelAfterPages = cancelAfter;
+    form_->Vragen->setActivePage(form_->Vragen->Sheets[4]);
+    const QStringList before = picture(*form_);
+
+    print(QStringLiteral("button"));
+
+    QCOMPARE(desktop_->messageTexts(), QStringList());
+    QCOMPARE(desktop_->progressDisplays, 1);
+    QCOMPARE(desktop_->progressPages.constLast(), cancelAfter);
     QCOMPARE(documents_.size(), printed);
     if (printed)
         QCOMPARE(documents_[0], expected("twaalf-vragen.txt", exam_));

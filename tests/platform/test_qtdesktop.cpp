@@ -9,6 +9,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -75,6 +77,8 @@ private slots:
     void messageBoxIsPlain();
     void messageBoxWithoutCaption();
     void ownerlessBoxLeavesOtherWindowsUsable();
+    void printProgressWaitsASecond();
+    void printProgressShowsPagesAndCancels();
 };
 
 void TestQtDesktop::fileDialogSettingsAndCancel() {
@@ -237,6 +241,51 @@ void TestQtDesktop::ownerlessBoxLeavesOtherWindowsUsable() {
     QCOMPARE(modalMeanwhile, nullptr);
     QCOMPARE(parent, nullptr);
     QVERIFY(onTop);
+}
+
+namespace {
+
+QProgressDialog* shownProgress() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QProgressDialog*>(w); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+} // namespace
+
+// A print that is over quickly shows nothing.
+void TestQtDesktop::printProgressWaitsASecond() {
+    QtDesktop desktop;
+    QCOMPARE(desktop.progressDelayMs, 1000);
+    const std::unique_ptr<PrintProgress> progress = desktop.printProgress();
+    QVERIFY(progress->pagesDone(1));
+    QVERIFY(progress->pagesDone(2));
+    QCOMPARE(shownProgress(), nullptr);
+}
+
+void TestQtDesktop::printProgressShowsPagesAndCancels() {
+    QtDesktop desktop;
+    desktop.progressDelayMs = 0; // as if the print had run for a second
+    std::unique_ptr<PrintProgress> progress = desktop.printProgress();
+    QCOMPARE(shownProgress(), nullptr); // only with the first finished page
+
+    QVERIFY(progress->pagesDone(1));
+    QProgressDialog* dialog = shownProgress();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->labelText(), QStringLiteral("Bezig met afdrukken...\n1 pagina klaar"));
+    QCOMPARE(int(dialog->windowModality()), int(Qt::ApplicationModal));
+    QVERIFY(progress->pagesDone(2));
+    QCOMPARE(dialog->labelText(), QStringLiteral("Bezig met afdrukken...\n2 pagina's klaar"));
+
+    QPushButton* cancel = dialog->findChild<QPushButton*>();
+    QVERIFY(cancel);
+    QCOMPARE(cancel->text(), QStringLiteral("Annuleren"));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QVERIFY(!progress->pagesDone(3));
+
+    progress.reset();
+    QCOMPARE(shownProgress(), nullptr);
 }
 
 QTEST_MAIN(TestQtDesktop)

@@ -1,27 +1,35 @@
 #!/usr/bin/env bash
-# Prints the twelve-question fixture through a real CUPS server onto a
-# cups-pdf queue made the default printer, and compares the text of both
-# printed PDFs with the expected question sheet and answer key.
-#   cups-e2e.sh PRINT_PROGRAM FIXTURES_DIR
-# Starts cupsd when it is not running (as root, without systemd) and stops it
-# again; the test queue and the default printer are put back as they were.
+# Prints through a CUPS server of its own, onto a cups-pdf queue, the way the
+# program does (PRINT_PROGRAM reads the exam and runs the print command):
+#   cups-e2e.sh print     PRINT_PROGRAM FIXTURES_DIR   both documents, compared
+#                                                      with the expected texts
+#   cups-e2e.sh refused   PRINT_PROGRAM FIXTURES_DIR   the queue refuses jobs: the
+#                                                      Dutch error, and no answer key
+#   cups-e2e.sh nodefault PRINT_PROGRAM FIXTURES_DIR   a queue, but no default printer
+# The server has its own socket, configuration, spool, cache, state and log
+# folders under a temporary folder, and every CUPS client here talks to it
+# alone (CUPS_SERVER, CUPS_SERVERROOT and HOME point into that folder), so the
+# system's printers are never read nor changed, whether its own cupsd runs or
+# not. cups-pdf puts its PDFs in ~/PDF of the job's owner, the one thing
+# shared with the system: only files that are new are looked at.
 # Exit 77 (skipped) when CUPS cannot run here.
 set -euo pipefail
 
-program=$1
-fixtures=$2
+mode=$1
+program=$2
+fixtures=$3
 queue=TentorPDF
 skip() { echo "SKIPPED: $*"; exit 77; }
 
+case "$mode" in print | refused | nodefault) ;; *) echo "unknown mode $mode"; exit 2 ;; esac
 [ "$(id -u)" -eq 0 ] || skip "starting cupsd needs root"
 [ -x /usr/sbin/cupsd ] || skip "cupsd is not installed (Debian package cups)"
-for tool in lpadmin lpstat pdftotext pdfinfo; do
+for tool in lpadmin lpstat cupsreject pdftotext pdfinfo; do
   command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
 [ -f "$ppd" ] || skip "cups-pdf is not installed (Debian package printer-driver-cups-pdf)"
 
-running() { lpstat -r 2>/dev/null | grep -q 'scheduler is running'; }   # lpstat -r exits 0 even when down
 # Polls a condition every 0.1 s for at most $1 seconds.
 wait_for() {
   local limit=$(( $1 * 10 )); shift
@@ -29,33 +37,79 @@ wait_for() {
   return 1
 }
 
-started=0
-old_default=
+# The private server. Its folder must be reachable for the filters, which
+# cupsd runs as the user lp.
+top=$(mktemp -d /tmp/tentor-cups.XXXXXX)
+chmod 755 "$top"
+sock=$top/cups.sock
+mkdir -p "$top"/etc/ppd "$top"/etc/ssl "$top"/spool/tmp "$top"/cache "$top"/state "$top"/log \
+         "$top"/client "$top"/home
+cat > "$top/etc/cupsd.conf" <<CONF
+Listen $sock
+Browsing No
+BrowseLocalProtocols none
+DefaultShared No
+WebInterface No
+LogLevel warn
+AccessLogLevel all
+MaxLogSize 0
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+    Allow all
+  </Limit>
+</Policy>
+CONF
+cat > "$top/etc/cups-files.conf" <<CONF
+ServerRoot $top/etc
+RequestRoot $top/spool
+TempDir $top/spool/tmp
+CacheDir $top/cache
+StateDir $top/state
+ErrorLog $top/log/error_log
+AccessLog $top/log/access_log
+PageLog $top/log/page_log
+SystemGroup root
+FileDevice No
+CONF
+
+# cups-pdf names its files after the job's number, and a new server would
+# begin at 1 every time: a number of its own keeps the files apart.
+printf 'NextJobId %d\n' "$(date +%s)" > "$top/cache/job.cache"
+
+cupsd_pid=
 cleanup() {
   set +e
-  if running; then
-    lpadmin -x "$queue" 2>/dev/null
-    [ -n "$old_default" ] && lpadmin -d "$old_default"
+  if [ -n "$cupsd_pid" ]; then
+    kill "$cupsd_pid" 2>/dev/null
+    wait "$cupsd_pid" 2>/dev/null
   fi
-  if [ "$started" -eq 1 ] && [ -f /run/cups/cupsd.pid ]; then
-    pid=$(cat /run/cups/cupsd.pid)
-    kill "$pid"
-    wait_for 10 eval '! kill -0 '"$pid"' 2>/dev/null'
-  fi
+  if [ "${KEEP_CUPS_FOLDER:-0}" = 1 ]; then echo "server folder kept: $top"; else rm -rf "$top"; fi
 }
 trap cleanup EXIT
 
-mkdir -p /run/cups
-if ! running; then
-  /usr/sbin/cupsd || skip "cupsd did not start"
-  started=1
-  wait_for 10 running || skip "cupsd did not come up within 10 s"
+# A CUPS client that sees the private server alone.
+client() {
+  env -u LPDEST -u PRINTER CUPS_SERVER="$sock" CUPS_SERVERROOT="$top/client" HOME="$top/home" "$@"
+}
+running() { client lpstat -r 2>/dev/null | grep -q 'scheduler is running'; }   # lpstat -r exits 0 even when down
+
+env -u CUPS_SERVER -u CUPS_SERVERROOT /usr/sbin/cupsd -f -c "$top/etc/cupsd.conf" \
+    -s "$top/etc/cups-files.conf" > "$top/log/cupsd.out" 2>&1 &
+cupsd_pid=$!
+if ! wait_for 10 running; then
+  cat "$top/log/cupsd.out" "$top/log/error_log" 2>/dev/null || true
+  skip "the private cupsd did not come up within 10 s"
 fi
-old_default=$(lpstat -d 2>/dev/null | sed -n 's/^system default destination: //p')
-lpadmin -p "$queue" -E -v cups-pdf:/ -P "$ppd" 2>/dev/null
-lpadmin -p "$queue" -o pdftops-renderer-default=pdftocairo   # without it pdftotext reads garbage
-lpadmin -d "$queue"
-lpstat -d
+client lpadmin -p "$queue" -E -v cups-pdf:/ -P "$ppd" 2>/dev/null
+client lpadmin -p "$queue" -o pdftops-renderer-default=pdftocairo   # without it pdftotext reads garbage
+[ "$mode" = nodefault ] || client lpadmin -d "$queue"
+[ "$mode" = refused ] && client cupsreject "$queue"
+client lpstat -d -a
 
 # cups-pdf writes into its "Out" folder, by default ~/PDF of the job's owner.
 home=$(getent passwd "$(id -un)" | cut -d: -f6)
@@ -65,16 +119,52 @@ outdir=${outdir//'${HOME}'/$home}
 mkdir -p "$outdir"
 before=$(ls -1 "$outdir")
 new_pdfs() { comm -13 <(echo "$before") <(ls -1 "$outdir") | grep '\.pdf$' || true; }
+queue_empty() { [ -z "$(client lpstat -o "$queue" 2>/dev/null)" ]; }
 both_printed() {
-  [ "$(new_pdfs | wc -l)" -ge 2 ] && [ -z "$(lpstat -o "$queue" 2>/dev/null)" ] || return 1
+  [ "$(new_pdfs | wc -l)" -ge 2 ] && queue_empty || return 1
   for f in $(new_pdfs); do pdfinfo "$outdir/$f" >/dev/null 2>&1 || return 1; done
 }
+# The job requests that reached the server, one line each.
+job_requests() { grep -E ' (Create-Job|Print-Job) ' "$top/log/access_log" || true; }
 
 exam="$fixtures/twaalf.tnr"
-timeout 60 "$program" "$exam"
+status=0
+set +e
+client timeout 60 "$program" "$exam" 2> "$top/program.err"
+exit_code=$?
+set -e
+cat "$top/program.err"
+
+expect_refusal() {
+  local message=$1 requests=$2
+  [ "$exit_code" -eq 1 ] || { echo "FAIL: the program exited with $exit_code, not 1"; status=1; }
+  if grep -qxF "message box \"Tentor for Windows\": $message" "$top/program.err"; then
+    echo "ok: \"$message\""
+  else
+    echo "FAIL: expected the error report \"$message\""; status=1
+  fi
+  if [ "$(job_requests | wc -l)" -ne "$requests" ]; then
+    echo "FAIL: expected $requests job request(s), the server got:"; job_requests; status=1
+  fi
+  # With no job taken there is nothing to wait for.
+  if [ -n "$(new_pdfs)" ] || ! queue_empty; then
+    echo "FAIL: something was printed: $(new_pdfs | tr '\n' ' ')"; client lpstat -W all -o; status=1
+  fi
+  exit $status
+}
+
+case "$mode" in
+  refused)
+    # The question sheet is refused; the answer key is not even tried.
+    expect_refusal "De printer $queue heeft de afdruk geweigerd." 1 ;;
+  nodefault)
+    expect_refusal "There is no default printer currently selected." 0 ;;
+esac
+
+[ "$exit_code" -eq 0 ] || { echo "FAIL: the program exited with $exit_code"; exit 1; }
 if ! wait_for 60 both_printed; then
   echo "FAIL: expected two new PDFs in $outdir; found: $(new_pdfs | tr '\n' ' ')"
-  lpstat -W all -o "$queue" || true
+  client lpstat -W all -o "$queue" || true
   exit 1
 fi
 
@@ -102,7 +192,6 @@ key_numbers_aligned() {
 }
 trim() { sed 's/^[[:space:]]*//; s/[[:space:]]*$//'; }
 
-status=0
 seen=
 for f in $(new_pdfs); do
   text=$(pdftotext -layout "$outdir/$f" - | tr -d '\f' | trim)
@@ -128,4 +217,5 @@ for f in $(new_pdfs); do
 done
 [ "$(echo $seen | tr ' ' '\n' | sort | tr '\n' ' ')" = "antwoorden vragen " ] || {
   echo "FAIL: expected a question sheet and an answer key, got:$seen"; status=1; }
+[ "$(job_requests | wc -l)" -eq 2 ] || { echo "FAIL: expected two jobs:"; job_requests; status=1; }
 exit $status

@@ -1,9 +1,10 @@
-#include "platform/desktop.h"
 #include "platform/errors.h"
 #include "platform/printerchannel.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QPaintEngine>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -69,6 +70,58 @@ public:
     QPrinter printer;
 };
 
+// A printer that draws nothing but counts the texts that it is given, each
+// with its text, on pages of 1000 by 1400 dots at 100 dots per inch.
+class CountingPrinter : public QPrinter {
+public:
+    CountingPrinter() { setEngines(&print_, &paint_); }
+    QStringList texts() const { return paint_.texts; }
+
+private:
+    class Print : public QPrintEngine {
+    public:
+        void setProperty(PrintEnginePropertyKey, const QVariant&) override {}
+        QVariant property(PrintEnginePropertyKey) const override { return {}; }
+        bool newPage() override { return true; }
+        bool abort() override { return true; }
+        int metric(QPaintDevice::PaintDeviceMetric metric) const override {
+            switch (metric) {
+            case QPaintDevice::PdmWidth:
+                return 1000;
+            case QPaintDevice::PdmHeight:
+                return 1400;
+            case QPaintDevice::PdmWidthMM:
+                return 254;
+            case QPaintDevice::PdmHeightMM:
+                return 356;
+            case QPaintDevice::PdmDevicePixelRatio:
+                return 1;
+            case QPaintDevice::PdmDevicePixelRatioScaled:
+                return int(QPaintDevice::devicePixelRatioFScale());
+            case QPaintDevice::PdmDepth:
+                return 32;
+            default:
+                return 100; // dots per inch, and the number of colours
+            }
+        }
+        QPrinter::PrinterState printerState() const override { return QPrinter::Idle; }
+    };
+    class Paint : public QPaintEngine {
+    public:
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override {
+            texts.append(item.text());
+        }
+        Type type() const override { return User; }
+        QStringList texts;
+    };
+    Print print_;
+    Paint paint_;
+};
+
 QStringList pages(const QString& text) {
     QStringList result = text.split(QLatin1Char('\f'));
     if (!result.isEmpty() && result.constLast().isEmpty())
@@ -89,7 +142,12 @@ private slots:
     void tabMovesToNextStop();
     void startsTopLeftInDefaultFont();
     void printerThatCannotBeginIsNotValid();
-    void noDefaultPrinter();
+    void drawsRunsNotCharacters_data();
+    void drawsRunsNotCharacters();
+    void drawsALongLineOncePerPrintedLine();
+    void everyPageIsReported();
+    void documentNotClosedIsDropped_data();
+    void documentNotClosedIsDropped();
 };
 
 void TestPrinterChannel::layout_data() {
@@ -110,6 +168,8 @@ void TestPrinterChannel::layout_data() {
                                                             << "een\n\f\ftwee\n\f";
     QTest::newRow("a form feed at the end wastes no sheet") << "een\r\n\f"
                                                             << "een\n\f";
+    QTest::newRow("no ligatures or kerning in a run") << "fiets flat affiche AVATAR To Wa"
+                                                      << "fiets flat affiche AVATAR To Wa\n\f";
     QTest::newRow("Windows-1252 letters")
         << QStringLiteral("caf\u00e9 \u20ac 5 \u201cja\u201d")
         << QStringLiteral("caf\u00e9 \u20ac 5 \u201cja\u201d\n\f");
@@ -249,19 +309,96 @@ void TestPrinterChannel::printerThatCannotBeginIsNotValid() {
     QVERIFY(!QFile::exists(printer.outputFileName()));
 }
 
-void TestPrinterChannel::noDefaultPrinter() {
-    // A print server that is not there: no printer at all.
-    qputenv("CUPS_SERVER", QByteArrayLiteral("/nonexistent/tentor-test/cups.sock"));
-    qunsetenv("LPDEST");
-    qunsetenv("PRINTER");
-    QtDesktop desktop;
-    QString thrown;
-    try {
-        desktop.attachPrinter();
-    } catch (const TentorError& e) {
-        thrown = e.text();
+void TestPrinterChannel::drawsRunsNotCharacters_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("drawn"); // the texts, one per drawing call
+
+    QTest::newRow("one line") << "Kanaal 16, over." << QStringList({"Kanaal 16, over."});
+    QTest::newRow("line ends and a carriage return inside")
+        << "een\r\ntw\ree\r\n\r\ndrie" << QStringList({"een", "twee", "drie"});
+    QTest::newRow("a tab ends a run") << "a\tb c\t\td" << QStringList({"a", "b c", "d"});
+    QTest::newRow("a form feed ends a run") << "een\ftwee" << QStringList({"een", "twee"});
+    QTest::newRow("a space that begins a run stays on its own")
+        << " 7. C\r\n12. A" << QStringList({" ", "7. C", "12. A"});
+    QTest::newRow("a control character is drawn alone")
+        << QStringLiteral("ab\u0001cd") << QStringList({"ab", "\u0001", "cd"});
+}
+
+void TestPrinterChannel::drawsRunsNotCharacters() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, drawn);
+    CountingPrinter printer;
+    PrinterChannel channel(printer);
+    channel.open();
+    channel.write(text);
+    channel.close();
+    QCOMPARE(printer.texts(), drawn);
+}
+
+void TestPrinterChannel::drawsALongLineOncePerPrintedLine() {
+    CountingPrinter printer;
+    PrinterChannel channel(printer);
+    channel.open();
+    const QString line(1000, QLatin1Char('x'));
+    channel.write(line);
+    channel.close();
+
+    const qreal advance =
+        QFontMetricsF(PrinterChannel::defaultFont(), &printer).horizontalAdvance(QLatin1Char('x'));
+    const int perLine = int(std::floor(printer.width() / advance));
+    QVERIFY(perLine > 10 && perLine < 500);
+    QStringList expected;
+    for (qsizetype done = 0; done < line.size(); done += perLine)
+        expected.append(line.mid(done, perLine));
+    QCOMPARE(printer.texts(), expected);
+}
+
+void TestPrinterChannel::everyPageIsReported() {
+    PdfPrint pdf;
+    QString text;
+    for (int n = 1; n <= 250; ++n)
+        text += QString::number(n) + "\r\n";
+    text += QStringLiteral("\fna een form feed");
+    int reported = 0;
+    PrinterChannel channel(pdf.printer);
+    channel.onPageDone([&] { ++reported; });
+    channel.open();
+    channel.write(text);
+    QVERIFY(reported >= 3);
+    const int beforeClose = reported;
+    channel.close();
+
+    // The last page when the document is closed, and as many as the PDF has.
+    QCOMPARE(reported, beforeClose + 1);
+    const QString info = PdfPrint::run(QStringLiteral("pdfinfo"), {pdf.path()});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages: +%1\n").arg(reported))),
+             qPrintable(info));
+}
+
+void TestPrinterChannel::documentNotClosedIsDropped_data() {
+    QTest::addColumn<bool>("cancelOnPage");
+    QTest::newRow("the page listener throws") << true;
+    QTest::newRow("the channel goes without close") << false;
+}
+
+void TestPrinterChannel::documentNotClosedIsDropped() {
+    QFETCH(bool, cancelOnPage);
+    PdfPrint pdf;
+    struct Cancel {};
+    bool thrown = false;
+    {
+        PrinterChannel channel(pdf.printer);
+        if (cancelOnPage)
+            channel.onPageDone([] { throw Cancel(); });
+        channel.open();
+        try {
+            channel.write(QStringLiteral("een\ftwee\ndrie"));
+        } catch (const Cancel&) {
+            thrown = true;
+        }
     }
-    QCOMPARE(thrown, QStringLiteral("There is no default printer currently selected"));
+    QCOMPARE(thrown, cancelOnPage);
+    QVERIFY(!QFile::exists(pdf.path()));
 }
 
 QTEST_MAIN(TestPrinterChannel)

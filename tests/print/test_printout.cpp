@@ -1,7 +1,13 @@
+#include "exam/examreader.h"
 #include "platform/errors.h"
+#include "platform/printerchannel.h"
 #include "print/printout.h"
 #include "recordingdesktop.h"
 
+#include <QBuffer>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace tentor;
@@ -17,6 +23,51 @@ PrintedQuestion question(int slot, const QByteArray& text, const QList<QByteArra
 
 const QString Path = QStringLiteral("/home/docent/Mijn examens/radio 1.tnr");
 
+// The loaded questions of an exam file, as the print command collects them.
+Printout printoutOfFile(const QString& file) {
+    QFile source(file);
+    if (!source.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(file));
+    const ReadResult read = readExam(source);
+    Printout printout{Path, {}};
+    for (int i = 1; i <= SlotCount; ++i) {
+        const ReadSlot& slot = read.questions[i];
+        if (!slot.loaded)
+            continue;
+        PrintedQuestion q{i, slot.question, {}, slot.correctLetter};
+        for (int k = 1; k <= slot.answerCount; ++k)
+            q.answers.append(slot.answers[k]);
+        printout.questions.append(q);
+    }
+    return printout;
+}
+
+// What pdftotext -layout reads from a document printed to PDF through the
+// printer channel.
+QString printedText(void (*write)(PrintChannel&, const Printout&), const Printout& printout) {
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("print.pdf")));
+    PrinterChannel channel(printer);
+    channel.open();
+    write(channel, printout);
+    channel.close();
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-layout"), printer.outputFileName(), QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        qWarning() << "pdftotext failed:" << process.readAllStandardError();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString fixture(const QString& name) {
+    QFile file(QStringLiteral(TENTOR_PRINT_FIXTURES "/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(name));
+    return QString::fromUtf8(file.readAll());
+}
+
 } // namespace
 
 class TestPrintout : public QObject {
@@ -28,6 +79,12 @@ private slots:
     void printsSheetThenKey();
     void failures_data();
     void failures();
+    void refusedQuestionSheetSendsNoKey();
+    void progressCountsThePagesOfBoth();
+    void cancelDropsTheDocument_data();
+    void cancelDropsTheDocument();
+    void sampleExamPrintsAsBefore_data();
+    void sampleExamPrintsAsBefore();
 };
 
 void TestPrintout::streams_data() {
@@ -178,5 +235,104 @@ void TestPrintout::failures() {
         QCOMPARE(documents.first(), "Vragen voor examen : " + Path + "\r\nEen\r\nA. a\r\n\r\n");
 }
 
-QTEST_GUILESS_MAIN(TestPrintout)
+void TestPrintout::refusedQuestionSheetSendsNoKey() {
+    QStringList documents;
+    RecordingDesktop desktop;
+    desktop.printer = [&]() -> std::unique_ptr<PrintChannel> {
+        auto channel = std::make_unique<RecordingChannel>(documents);
+        channel->refusingQueue = QStringLiteral("Kantoor");
+        return channel;
+    };
+
+    QString thrown;
+    try {
+        printExam(desktop, Printout{Path, {question(1, "Een", {"a"}, 'A')}});
+    } catch (const TentorError& e) {
+        thrown = e.text();
+    }
+
+    QCOMPARE(thrown, QStringLiteral("De printer Kantoor heeft de afdruk geweigerd."));
+    QCOMPARE(desktop.printerAttachments, 1);
+    QVERIFY(documents.isEmpty());
+}
+
+// Three lines a page: the sheet below has eight lines, the key two.
+Printout threePages() {
+    return Printout{Path, {question(1, "Een", {"a", "b"}, 'A'), question(2, "Twee", {"c"}, 'B')}};
+}
+
+void TestPrintout::progressCountsThePagesOfBoth() {
+    QStringList documents;
+    RecordingDesktop desktop;
+    desktop.printer = [&]() -> std::unique_ptr<PrintChannel> {
+        auto channel = std::make_unique<RecordingChannel>(documents);
+        channel->linesPerPage = 3;
+        return channel;
+    };
+
+    printExam(desktop, threePages());
+
+    QCOMPARE(desktop.progressDisplays, 1);
+    QCOMPARE(documents.size(), 2);
+    QCOMPARE(documents[0].count('\n'), 8);
+    QCOMPARE(documents[1].count('\n'), 3);
+    // Sheet: pages after lines 3 and 6 and at the close; key: after line 3 and at the close.
+    QCOMPARE(desktop.progressPages, QList<int>({1, 2, 3, 4, 5}));
+}
+
+void TestPrintout::cancelDropsTheDocument_data() {
+    QTest::addColumn<int>("cancelAfter");
+    QTest::addColumn<int>("handedOver");
+    QTest::addColumn<int>("attachments");
+
+    QTest::newRow("on the first page of the question sheet") << 1 << 0 << 1;
+    QTest::newRow("on its last page, before it is handed over") << 3 << 0 << 1;
+    QTest::newRow("in the answer key: the sheet stays printed") << 4 << 1 << 2;
+}
+
+void TestPrintout::cancelDropsTheDocument() {
+    QFETCH(int, cancelAfter);
+    QFETCH(int, handedOver);
+    QFETCH(int, attachments);
+    QStringList documents;
+    RecordingDesktop desktop;
+    desktop.cancelAfterPages = cancelAfter;
+    desktop.printer = [&]() -> std::unique_ptr<PrintChannel> {
+        auto channel = std::make_unique<RecordingChannel>(documents);
+        channel->linesPerPage = 3;
+        return channel;
+    };
+
+    printExam(desktop, threePages()); // no error: a cancel is quiet
+
+    QCOMPARE(desktop.progressPages.constLast(), cancelAfter);
+    QCOMPARE(desktop.printerAttachments, attachments);
+    QCOMPARE(documents.size(), handedOver);
+    if (handedOver)
+        QVERIFY(documents[0].startsWith(QStringLiteral("Vragen voor examen")));
+    QVERIFY(desktop.messages.isEmpty());
+}
+
+void TestPrintout::sampleExamPrintsAsBefore_data() {
+    QTest::addColumn<int>("document");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("question sheet") << 0 << "voorbeeld-vragen.txt";
+    QTest::newRow("answer key") << 1 << "voorbeeld-antwoorden.txt";
+}
+
+// The sample exam on PDF reads as it did when every character was drawn on
+// its own: the same characters on the same lines and pages.
+void TestPrintout::sampleExamPrintsAsBefore() {
+    QFETCH(int, document);
+    QFETCH(QString, expected);
+    const Printout printout =
+        printoutOfFile(QStringLiteral(TENTOR_SOURCE_DIR "/examples/voorbeeld.tnr"));
+    QVERIFY(printout.questions.size() > 10);
+
+    const QString text = printedText(document == 0 ? writeQuestionSheet : writeAnswerKey, printout);
+
+    QCOMPARE(text.split('\n'), fixture(expected).split('\n'));
+}
+
+QTEST_MAIN(TestPrintout)
 #include "test_printout.moc"

@@ -51,6 +51,27 @@ std::unique_ptr<PrintChannel> RecordingDesktop::attachPrinter() {
     return printer();
 }
 
+namespace {
+
+class RecordingProgress : public PrintProgress {
+public:
+    explicit RecordingProgress(RecordingDesktop& desktop) : desktop_(desktop) {}
+    bool pagesDone(int pages) override {
+        desktop_.progressPages.append(pages);
+        return desktop_.cancelAfterPages <= 0 || pages < desktop_.cancelAfterPages;
+    }
+
+private:
+    RecordingDesktop& desktop_;
+};
+
+} // namespace
+
+std::unique_ptr<PrintProgress> RecordingDesktop::printProgress() {
+    ++progressDisplays;
+    return std::make_unique<RecordingProgress>(*this);
+}
+
 void RecordingDesktop::execModal(QWidget& window) {
     modalWindows.append(&window);
     window.setWindowModality(Qt::ApplicationModal);
@@ -73,19 +94,34 @@ void RecordingChannel::open() {
         events->append(QStringLiteral("open"));
     if (failOnOpen_)
         throw TentorError(QStringLiteral("Printer selected is not valid"));
-    documents_.append(QString());
+    document_.clear();
+    lines_ = 0;
     open_ = true;
 }
 
+void RecordingChannel::pageDone() {
+    finishedPage();
+}
+
 void RecordingChannel::write(QChar c) {
-    if (open_)
-        documents_.last().append(c);
+    if (!open_)
+        return;
+    document_.append(c);
+    if (c == QChar(10) && linesPerPage > 0 && ++lines_ % linesPerPage == 0)
+        pageDone();
 }
 
 void RecordingChannel::close() {
     if (events)
         events->append(QStringLiteral("close"));
+    if (!open_)
+        return;
+    pageDone();
     open_ = false;
+    if (!refusingQueue.isEmpty())
+        throw TentorError(
+            QStringLiteral("De printer %1 heeft de afdruk geweigerd.").arg(refusingQueue));
+    documents_.append(document_);
 }
 
 } // namespace tentor

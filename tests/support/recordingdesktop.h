@@ -42,6 +42,13 @@ public:
     std::function<std::unique_ptr<PrintChannel>()> printer;
     int printerAttachments = 0;
 
+    // The progress displays asked for, and every page count that they were
+    // told, in order. "Annuleren" is pressed once cancelAfterPages pages are
+    // done (0: never).
+    int progressDisplays = 0;
+    QList<int> progressPages;
+    int cancelAfterPages = 0;
+
     // Runs while a modal window would be on screen; the window is closed after it.
     std::function<void(QWidget&)> onModal;
     QList<QPointer<QWidget>> modalWindows;
@@ -61,13 +68,15 @@ public:
     std::optional<QString> saveFileName(QWidget* owner,
                                         const SaveDialogSettings& settings) override;
     std::unique_ptr<PrintChannel> attachPrinter() override;
+    std::unique_ptr<PrintProgress> printProgress() override;
     void execModal(QWidget& window) override;
 
     // The texts of the recorded messages, for quick comparisons.
     QStringList messageTexts() const;
 };
 
-// A print channel that keeps every document as the characters written to it.
+// A print channel that keeps every document that it hands over as the
+// characters written to it; a document that is not closed is dropped.
 class RecordingChannel : public PrintChannel {
 public:
     explicit RecordingChannel(QStringList& documents, bool failOnOpen = false)
@@ -75,6 +84,11 @@ public:
 
     // When set, "open" and "close" are appended to it as they happen.
     QStringList* events = nullptr;
+    // A page is full after this many line feeds; 0: a document is one page.
+    int linesPerPage = 0;
+    // When set, close() refuses the document as the print system would:
+    // TentorError("De printer refusingQueue heeft de afdruk geweigerd.").
+    QString refusingQueue;
 
     void open() override;
     using PrintChannel::write;
@@ -82,9 +96,13 @@ public:
     void close() override;
 
 private:
+    void pageDone();
+
     QStringList& documents_;
     bool failOnOpen_;
     bool open_ = false;
+    QString document_;
+    int lines_ = 0;
 };
 
 } // namespace tentor

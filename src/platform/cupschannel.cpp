@@ -1,0 +1,94 @@
+#include "cupschannel.h"
+
+#include "errors.h"
+#include "printerchannel.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <cups/cups.h>
+
+namespace tentor {
+
+namespace {
+
+[[noreturn]] void notValid() {
+    throw TentorError(QStringLiteral("Printer selected is not valid"));
+}
+
+} // namespace
+
+QString refusedText(const QString& queue) {
+    return QStringLiteral("De printer %1 heeft de afdruk geweigerd.").arg(queue);
+}
+
+void sendToCups(const QString& queue, const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        notValid();
+    const QByteArray name = queue.toLocal8Bit();
+    // No document name: the queue shows the job without a title.
+    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), "", 0, nullptr);
+    if (job <= 0)
+        throw TentorError(refusedText(queue));
+    bool sent = cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), job, "", CUPS_FORMAT_PDF,
+                                  1) == HTTP_STATUS_CONTINUE;
+    QByteArray block(64 * 1024, Qt::Uninitialized);
+    while (sent) {
+        const qint64 n = file.read(block.data(), block.size());
+        if (n < 0)
+            sent = false;
+        if (n <= 0)
+            break;
+        sent = cupsWriteRequestData(CUPS_HTTP_DEFAULT, block.constData(), size_t(n)) ==
+               HTTP_STATUS_CONTINUE;
+    }
+    // Ends the request in every case, so that the connection is ready again.
+    const bool finished =
+        cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData()) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+    if (!sent || !finished) {
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 1);
+        throw TentorError(refusedText(queue));
+    }
+}
+
+CupsChannel::CupsChannel(const QPrinterInfo& printer) : info_(printer) {}
+
+CupsChannel::~CupsChannel() = default;
+
+void CupsChannel::open() {
+    layout_.reset();
+    pdf_.reset();
+    if (info_.isNull())
+        notValid();
+    dir_ = std::make_unique<QTemporaryDir>();
+    // The queue's own page size, margins and resolution, as Qt prints on it.
+    const QPrinter native(info_, QPrinter::HighResolution);
+    if (!native.isValid() || !dir_->isValid())
+        notValid();
+    pdf_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    pdf_->setOutputFormat(QPrinter::PdfFormat);
+    pdf_->setResolution(native.resolution());
+    pdf_->setPageLayout(native.pageLayout());
+    pdf_->setOutputFileName(dir_->filePath(QStringLiteral("document.pdf")));
+    layout_ = std::make_unique<PrinterChannel>(*pdf_);
+    layout_->onPageDone([this] { finishedPage(); });
+    layout_->open();
+}
+
+void CupsChannel::write(QChar c) {
+    if (layout_)
+        layout_->write(c);
+}
+
+void CupsChannel::close() {
+    if (!layout_)
+        return;
+    layout_->close();
+    layout_.reset();
+    const QString file = pdf_->outputFileName();
+    pdf_.reset();
+    sendToCups(info_.printerName(), file);
+    dir_.reset();
+}
+
+} // namespace tentor
