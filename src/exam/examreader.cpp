@@ -4,6 +4,8 @@
 #include "exam/bytesource.h"
 #include "exam/texthelpers.h"
 
+#include <QCryptographicHash>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -544,6 +546,19 @@ ReadResult readExam(QIODevice& source, ReadObserver* observer) {
             break;
     }
     return reader.finish(chunks.failed());
+}
+
+ReadResult readExam(QIODevice& source, QCryptographicHash& hash) {
+    ChunkedSource chunks(source);
+    ExamReader reader;
+    bool reading = true;
+    for (QByteArrayView chunk = chunks.next(); !chunk.isEmpty(); chunk = chunks.next()) {
+        hash.addData(chunk);
+        if (reading && !reader.feed(chunk))
+            reading = false;
+    }
+    // A failure past the point where reading stopped spoils nothing read.
+    return reader.finish(reading && chunks.failed());
 }
 
 } // namespace tentor

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QCryptographicHash;
 class QIODevice;
 
 namespace tentor {
@@ -95,5 +96,9 @@ private:
 // has nothing yet), a read of -1 too and sets readError.
 ReadResult readExam(QIODevice& source);
 ReadResult readExam(QIODevice& source, ReadObserver* observer);
+// The same, and every byte taken from source goes into hash, to the end of
+// source also past the fortieth key line: hash ends as the digest of the
+// whole file as this one read took it in.
+ReadResult readExam(QIODevice& source, QCryptographicHash& hash);
 
 } // namespace tentor
