@@ -46,7 +46,10 @@ void TTentorForm::LayoutActiveQuestion() {
     answerBox->setGeometry(5, 5 + question->height() + 20, w - 2 * 5, answerBox->height());
     const bool resetColours = Mode == mdBrowse || Mode == mdQuiz;
     int y = 12;
-    for (int j = 1; j <= page->AnswerCount && j <= MaxAnswers; ++j) {
+    // Row by row; a shuffled quiz shows the file's answers in another order,
+    // each with its own button, captioned by its row.
+    for (int row = 1; row <= page->AnswerCount && row <= MaxAnswers; ++row) {
+        const int j = page->RowOrder[row];
         TLabel* label = page->AnswerLabels[j];
         label->setTop(y);
         label->setLeft(50);
@@ -59,7 +62,7 @@ void TTentorForm::LayoutActiveQuestion() {
             button->setAccessibleDescription(QString());
         }
         button->setGeometry(5, y, 40, 20);
-        const QString name = QStringLiteral("Antwoord ") + QLatin1Char(answerLetter(j)) +
+        const QString name = QStringLiteral("Antwoord ") + QLatin1Char(answerLetter(row)) +
                              QStringLiteral(": ") + spokenText(label->caption());
         if (button->accessibleName() != name)
             button->setAccessibleName(name);

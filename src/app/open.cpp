@@ -3,6 +3,7 @@
 #include "app/tentorform.h"
 #include "exam/examreader.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
@@ -39,7 +40,8 @@ void TTentorForm::loadFile(const QString& path) {
         return;
     }
     ClearExam();
-    const ReadResult result = readExam(file);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const ReadResult result = readExam(file, hash);
     file.close();
 
     for (int i = 1; i <= SlotCount; ++i) {
@@ -56,6 +58,8 @@ void TTentorForm::loadFile(const QString& path) {
         }
     }
     ExamFile = path;
+    ExamSha256 = hash.result().toHex();
+    readLastAttempt();
     UpdateExamCommands();
 
     if (result.more)
