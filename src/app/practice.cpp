@@ -135,13 +135,19 @@ void TTentorForm::FoutenOverhorenClick() {
 
 // --- answers in a random order ---
 
+// Each button takes the caption of its row; the keyboard's Tab and a screen
+// reader's walk through the answers follow the rows too.
 void TTentorForm::setAnswerOrder(TvragenSheet* slot, const AnswerOrder& order) {
+    if (slot->RowOrder == order)
+        return;
     slot->RowOrder = order;
     for (int row = 1; row <= MaxAnswers; ++row) {
         TRadioButton* button = slot->AnswerButtons[order[row]];
-        const QString caption(QLatin1Char(answerLetter(row)));
-        if (button->text() != caption)
-            button->setText(caption);
+        button->setText(QString(QLatin1Char(answerLetter(row))));
+        button->raise();
+        slot->AnswerLabels[order[row]]->raise();
+        if (row > 1)
+            QWidget::setTabOrder(slot->AnswerButtons[order[row - 1]], button);
     }
 }
 

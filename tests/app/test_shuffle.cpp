@@ -4,6 +4,7 @@
 
 #include "exam/texthelpers.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -90,6 +91,7 @@ private slots:
     void fileOrderAfterTheReview();
     void faultlessQuizGivesTheFileOrderBack();
     void drillIsShuffledToo();
+    void keyboardAndScreenReaderFollowTheRows();
 
 private:
     QTemporaryDir settingsDir_;
@@ -258,6 +260,40 @@ void ShuffleTest::drillIsShuffledToo() {
         if (h.slot(i)->RowOrder != fileOrder())
             ++moved;
     QVERIFY(moved >= 6);
+}
+
+// Tab goes from row to row, and the answer frame's accessible children come
+// in the order of the rows; both are as before once the quiz is over.
+void ShuffleTest::keyboardAndScreenReaderFollowTheRows() {
+    Shuffled h;
+    h.load(questions(4, {4, 'A'}));
+    h.quiz();
+    for (int i = 1; i <= 4; ++i)
+        if (rows(h, i) != QLatin1String("1234")) {
+            const auto check = [&](const QString& order) {
+                for (int r = 1; r < 4; ++r)
+                    QCOMPARE(h.button(i, order.at(r - 1).digitValue())->nextInFocusChain(),
+                             h.button(i, order.at(r).digitValue()));
+                QAccessibleInterface* box =
+                    QAccessible::queryAccessibleInterface(h.slot(i)->AnswerBox);
+                QStringList names;
+                for (int c = 0; c < box->childCount(); ++c)
+                    if (box->child(c)->role() == QAccessible::RadioButton &&
+                        !box->child(c)->state().invisible)
+                        names.append(box->child(c)->text(QAccessible::Name).left(10));
+                QCOMPARE(names,
+                         (QStringList{"Antwoord A", "Antwoord B", "Antwoord C", "Antwoord D"}));
+            };
+            h.pickTab(i);
+            check(rows(h, i));
+            h.klaar();
+            h.klaar();
+            h.form.SpeedButton4->click();
+            h.pickTab(i);
+            check(QStringLiteral("1234"));
+            return;
+        }
+    QFAIL("no question was shuffled");
 }
 
 QTEST_MAIN(ShuffleTest)
