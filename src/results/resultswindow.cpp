@@ -190,7 +190,9 @@ void ResultsWindow::showExam(const QList<Attempt>& all, const QString& file,
     const QList<Attempt> mine = attemptsOn(all, sha256);
     const QList<Attempt> other = tentor::otherVersions(all, file, sha256);
     heading->setText(mine.isEmpty() ? QStringLiteral("%1: nog geen pogingen").arg(file)
-                                    : QStringLiteral("%1: %2 pogingen").arg(file).arg(mine.size()));
+                     : mine.size() == 1
+                         ? QStringLiteral("%1: 1 poging").arg(file)
+                         : QStringLiteral("%1: %2 pogingen").arg(file).arg(mine.size()));
     fillAttempts(attempts, mine, false);
     fillChart(mine);
 

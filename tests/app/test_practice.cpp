@@ -3,13 +3,16 @@
 #include "windowfixture.h"
 
 #include "exam/resultslog.h"
+#include "results/resultswindow.h"
 
 #include <QAction>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -80,6 +83,7 @@ private slots:
     void drillCoversTheWrongQuestions();
     void drillShrinksUntilNothingIsLeft();
     void drillOnTheLastAttemptOfThisVersion();
+    void resultsWindowBesideTheMainWindow();
 
 private:
     QTemporaryDir settingsDir_;
@@ -296,6 +300,37 @@ void PracticeTest::drillOnTheLastAttemptOfThisVersion() {
     Practice changed(folder.path());
     changed.load(questions(5, {3, 'B'}));
     QCOMPARE(changed.extra(), QStringLiteral("101"));
+}
+
+// "Resultaten..." shows the log beside the main window without blocking it,
+// for the loaded exam or, without one, for every exam; a grading while it is
+// open shows up in it at once.
+void PracticeTest::resultsWindowBesideTheMainWindow() {
+    Practice p;
+    p.load(questions(5));
+    p.quizWithWrong({1, 2});
+    p.quizWithWrong({2});
+    p.form.Resultaten1->trigger();
+    ResultsWindow* w = p.form.ResultsForm;
+    QVERIFY(w);
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->windowModality(), Qt::NonModal);
+    QVERIFY(p.desktop.modalWindows.isEmpty());
+    QCOMPARE(w->heading->text(), QStringLiteral("examen.tnr: 2 pogingen"));
+    QCOMPARE(w->attempts->item(0, 2)->text(), QStringLiteral("1"));
+    p.drill();
+    QVERIFY(!p.form.Resultaten1->isEnabled());
+    p.answer(2, 1);
+    p.klaar();
+    QCOMPARE(w->heading->text(), QStringLiteral("examen.tnr: 3 pogingen"));
+    QCOMPARE(w->attempts->item(0, 1)->text(), QStringLiteral("fouten"));
+    w->close();
+
+    Practice empty(p.logDir.path());
+    empty.form.Resultaten1->trigger();
+    QCOMPARE(empty.form.ResultsForm->heading->text(),
+             QStringLiteral("Alle examens in het logboek"));
+    QCOMPARE(empty.form.ResultsForm->exams->rowCount(), 1);
 }
 
 QTEST_MAIN(PracticeTest)
