@@ -28,7 +28,7 @@ QTableWidget* table(QWidget* parent, const QString& name, const QStringList& hea
     t->setSelectionMode(QAbstractItemView::SingleSelection);
     t->setTabKeyNavigation(false);
     t->verticalHeader()->hide();
-    t->horizontalHeader()->setStretchLastSection(true);
+    t->horizontalHeader()->setStretchLastSection(false);
     t->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     return t;
 }
@@ -83,7 +83,7 @@ QString shownMinutes(int seconds) {
 ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Resultaten"));
     setAccessibleName(QStringLiteral("Resultaten"));
-    resize(640, 720);
+    resize(640, 760);
     auto* layout = new QVBoxLayout(this);
 
     heading = new QLabel(this);
@@ -135,7 +135,7 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     chart = new QChartView(c, this);
     chart->setRenderHint(QPainter::Antialiasing);
     chart->setFocusPolicy(Qt::NoFocus);
-    chart->setMinimumHeight(220);
+    chart->setMinimumHeight(260);
     chart->setAccessibleName(QStringLiteral("Grafiek: fouten per examenpoging"));
     chart->setAccessibleDescription(
         QStringLiteral("Dezelfde gegevens staan in de tabel Pogingen; de grens ligt bij %1 fouten.")
@@ -256,8 +256,10 @@ void ResultsWindow::fillChart(const QList<Attempt>& newestFirst) {
         x->setTickCount(int(last) <= 10 ? int(last) : 10);
     }
     if (auto* y = qobject_cast<QValueAxis*>(ys.value(0))) {
-        y->setRange(0, most + 1);
-        y->setTickCount(std::min(most + 2, 11));
+        // Whole numbers on at most six lines, the pass line always inside.
+        const int step = (most + 1 + 4) / 5;
+        y->setRange(0, 5 * step);
+        y->setTickCount(6);
     }
 }
 
