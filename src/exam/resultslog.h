@@ -31,13 +31,13 @@ struct AnsweredSlot {
 
 // One graded quiz.
 struct Attempt {
-    QDateTime time;    // UTC
-    QString file;      // the exam's file name, without folders
-    QByteArray sha256; // of the exam file's bytes, 64 lower-case hex digits
-    QString kind;      // KindExam or KindDrill
-    QList<AnsweredSlot> answered;
+    QDateTime time;               // UTC
+    QString file;                 // the exam's file name, without folders
+    QByteArray sha256;            // of the exam file's bytes, 64 lower-case hex digits
+    QString kind;                 // KindExam or KindDrill
+    QList<AnsweredSlot> answered; // the quiz's questions: every loaded one, or the drill's
     int errors = 0;
-    QString verdict;
+    QString verdict; // as shown; "Foutloos" for a whole exam without errors
     int seconds = 0; // of quiz time used
     QList<int> wrongSlots() const;
     friend bool operator==(const Attempt&, const Attempt&) = default;
