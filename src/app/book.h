@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exam/answerorder.h"
 #include "exam/examreader.h"
 #include "exam/examrules.h"
 #include "exam/onebased.h"
@@ -23,8 +24,9 @@ public:
     OneBased<TLabel*, MaxAnswers> AnswerLabels;
     OneBased<TRadioButton*, MaxAnswers> AnswerButtons;
     quint8 AnswerCount = 0;
-    char CorrectLetter = 0; // a byte as read; "?" means no key
-    char GivenLetter = 0;   // "A" to "E", "?" means no answer
+    char CorrectLetter = 0;             // a byte as read; "?" means no key
+    char GivenLetter = 0;               // "A" to "E", "?" means no answer
+    AnswerOrder RowOrder = fileOrder(); // row r shows answer RowOrder[r]
 };
 
 // The question book: 40 slots, Sheets[1] to Sheets[40].

@@ -22,6 +22,8 @@ void TTentorForm::ClearExam() {
             sheet->AnswerButtons[n]->setCheckedState(false);
         }
     }
+    ExamSha256.clear();
+    LastAttempt.reset();
     ExamFile.clear();
     UpdateExamCommands();
 }
@@ -49,6 +51,7 @@ void TTentorForm::UpdateExamCommands() {
     SpeedButton4->setEnabled(loaded);
     Overhoren2->setEnabled(loaded);
     SpeedButton5->setEnabled(loaded);
+    FoutenOverhoren1->setEnabled(drillAvailable());
 }
 
 } // namespace tentor

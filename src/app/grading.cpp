@@ -74,7 +74,7 @@ void TTentorForm::GradeExam() {
 
     // 2. Read every answer before any button is changed.
     for (TvragenSheet* slot : Vragen->Sheets) {
-        if (!slot->Loaded)
+        if (!inQuiz(slot))
             continue;
         slot->GivenLetter = '?';
         for (int j = 1; j <= slot->AnswerCount; ++j) {
@@ -82,22 +82,27 @@ void TTentorForm::GradeExam() {
                 slot->GivenLetter = answerLetter(j);
         }
     }
-    const Grade grade = gradeBook(lettersOf(*Vragen));
+    const Grade grade = gradeBook(quizLetters());
+    logGrading(grade);
 
     // 3.
     if (grade.errors == 0) {
-        desktop().ownerlessMessageBox(QStringLiteral("U heeft het examen foutloos uitgevoerd!"),
-                                      QStringLiteral("Gefeliciteerd!"), MessageIcon::None);
+        if (DrillSlots.isEmpty())
+            desktop().ownerlessMessageBox(QStringLiteral("U heeft het examen foutloos uitgevoerd!"),
+                                          QStringLiteral("Gefeliciteerd!"), MessageIcon::None);
+        else
+            desktop().ownerlessMessageBox(QStringLiteral("Alle fouten zijn verbeterd!"),
+                                          QStringLiteral("Fouten overhoren"), MessageIcon::None);
         return;
     }
 
     // 4. and 5.
-    Memo1->setPlainText(fromAnsi(grade.verdict));
+    Memo1->setPlainText(verdictOf(grade));
     Memo1->show();
 
     // 6.
     for (TvragenSheet* slot : Vragen->Sheets) {
-        if (slot->Loaded)
+        if (inQuiz(slot))
             markSlot(slot, BaseColor, RightColor, WrongColor);
     }
 
@@ -122,7 +127,7 @@ void TTentorForm::GradeExam() {
 
 void TTentorForm::ButtonVolgendeClick() {
     const int active = ActiveQuestion();
-    if (const int next = nextWrongSlot(lettersOf(*Vragen), active == -1 ? 0 : active, +1)) {
+    if (const int next = nextWrongSlot(quizLetters(), active == -1 ? 0 : active, +1)) {
         Vragen->setActivePage(Vragen->Sheets[next]);
         LayoutActiveQuestion();
         return;

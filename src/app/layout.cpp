@@ -38,7 +38,10 @@ int placeQuestion(TvragenSheet* page, int w) {
     TRadioGroup* answerBox = page->AnswerBox;
     answerBox->setGeometry(5, 5 + question->height() + 20, w - 2 * 5, answerBox->height());
     int y = 12;
-    for (int j = 1; j <= page->AnswerCount && j <= MaxAnswers; ++j) {
+    // Row by row; a shuffled quiz shows the file's answers in another order,
+    // each with its own button, captioned by its row.
+    for (int row = 1; row <= page->AnswerCount && row <= MaxAnswers; ++row) {
+        const int j = page->RowOrder[row];
         TLabel* label = page->AnswerLabels[j];
         label->setTop(y);
         label->setLeft(50);
@@ -79,7 +82,8 @@ void TTentorForm::LayoutActiveQuestion() {
         page->QuestionLabel->setAccessibleDescription(QString());
         page->AnswerBox->setAccessibleDescription(QString());
     }
-    for (int j = 1; j <= page->AnswerCount && j <= MaxAnswers; ++j) {
+    for (int row = 1; row <= page->AnswerCount && row <= MaxAnswers; ++row) {
+        const int j = page->RowOrder[row];
         TLabel* label = page->AnswerLabels[j];
         label->show();
         TRadioButton* button = page->AnswerButtons[j];
@@ -87,7 +91,7 @@ void TTentorForm::LayoutActiveQuestion() {
             button->setColor(BaseColor);
             button->setAccessibleDescription(QString());
         }
-        const QString name = QStringLiteral("Antwoord ") + QLatin1Char(answerLetter(j)) +
+        const QString name = QStringLiteral("Antwoord ") + QLatin1Char(answerLetter(row)) +
                              QStringLiteral(": ") + spokenText(label->caption());
         if (button->accessibleName() != name)
             button->setAccessibleName(name);

@@ -26,6 +26,7 @@ void showQuizTime(TGauge* gauge, qint32 ticks) {
 // tick can reach the grading or the message box it may show.
 void endQuiz(TTentorForm& form) {
     form.TijdTimer->stop();
+    form.QuizSeconds = form.Ticks;
     form.Ticks = 0;
     form.Vragen->hide();
     form.VorigButton->hide();
@@ -34,8 +35,10 @@ void endQuiz(TTentorForm& form) {
     form.ButtonReset->hide();
     form.Tijdbalk->hide();
     form.GradeExam();
-    if (form.Mode == mdIdle)
+    if (form.Mode == mdIdle) {
+        form.endPracticeRun();
         form.SetExamCommands(true);
+    }
 }
 
 } // namespace
@@ -50,6 +53,7 @@ void TTentorForm::SetExamCommands(bool enabled) {
     Afdrukken1->setEnabled(enabled);
     SpeedButton3->setEnabled(enabled);
     OpslaanPdf1->setEnabled(enabled);
+    SetExtraCommands(enabled);
 }
 
 void TTentorForm::DoorkijkenClick() {
@@ -76,6 +80,7 @@ void TTentorForm::OverhorenClick() {
         for (int j = 1; j <= slot->AnswerCount; ++j)
             slot->AnswerButtons[j]->setCheckedState(false);
     }
+    arrangeAnswers();
     Vragen->show();
     ShowFirstQuestion();
     ButtonKlaar->show();
@@ -90,7 +95,7 @@ void TTentorForm::OverhorenClick() {
 
 void TTentorForm::ShowFirstQuestion() {
     for (int i = 1; i <= SlotCount; ++i) {
-        if (Vragen->Sheets[i]->Loaded) {
+        if (inQuiz(Vragen->Sheets[i])) {
             Vragen->setActivePage(Vragen->Sheets[i]);
             LayoutActiveQuestion();
             return;
@@ -117,6 +122,7 @@ void TTentorForm::ButtonKlaarClick() {
         VorigButton->hide();
         VolgendeButton->hide();
         Mode = mdIdle;
+        endPracticeRun();
         SetExamCommands(true);
         PanelMelding->show();
     } else if (Mode == mdQuiz) {

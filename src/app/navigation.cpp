@@ -19,7 +19,7 @@ void TTentorForm::stepToWrongSlot(int step) {
     const int active = ActiveQuestion();
     if (Mode == mdIdle || active == -1)
         return;
-    if (const int next = nextWrongSlot(lettersOf(*Vragen), active, step)) {
+    if (const int next = nextWrongSlot(quizLetters(), active, step)) {
         Vragen->setActivePage(Vragen->Sheets[next]);
         LayoutActiveQuestion();
     }

@@ -3,6 +3,7 @@
 #include "app/tentorform.h"
 #include "exam/examreader.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
@@ -45,7 +46,8 @@ void TTentorForm::loadFile(const QString& path) {
 // user is told that the exam was cut short, first of the messages.
 void TTentorForm::loadFile(const QString& path, QIODevice& source) {
     ClearExam();
-    const ReadResult result = readExam(source);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const ReadResult result = readExam(source, hash);
     source.close();
 
     for (int i = 1; i <= SlotCount; ++i) {
@@ -62,6 +64,8 @@ void TTentorForm::loadFile(const QString& path, QIODevice& source) {
         }
     }
     ExamFile = path;
+    ExamSha256 = hash.result().toHex();
+    readLastAttempt();
     UpdateExamCommands();
 
     if (result.readError)

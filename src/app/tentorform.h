@@ -1,11 +1,16 @@
 #pragma once
 
 #include "app/book.h"
+#include "exam/answerorder.h"
+#include "exam/resultslog.h"
 #include "platform/color.h"
 #include "platform/desktop.h"
 #include "platform/gauge.h"
 
 #include <QMainWindow>
+
+#include <memory>
+#include <optional>
 
 class QAction;
 class QFrame;
@@ -15,6 +20,7 @@ class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
+class QSettings;
 class QTimer;
 class QToolButton;
 
@@ -22,6 +28,7 @@ namespace tentor {
 
 class THelpForm;
 struct Printout;
+class ResultsWindow;
 
 enum TMode : quint8 { mdIdle = 0, mdBrowse = 1, mdQuiz = 2, mdReview = 3 };
 
@@ -69,6 +76,10 @@ public:
     QMenu* Extra1 = nullptr;       // "Extra": commands beyond the exam's own
     // "Opslaan als PDF..." in Extra1, switched on and off where Afdrukken1 is.
     QAction* OpslaanPdf1 = nullptr;
+    // --- "Extra": practice ---
+    QAction* Resultaten1 = nullptr;      // "Resultaten..."
+    QAction* FoutenOverhoren1 = nullptr; // "Fouten overhoren"
+    QAction* Husselen1 = nullptr;        // "Antwoorden husselen", checkable
     QMenu* Help1 = nullptr;
     QAction* Help2 = nullptr;
     QAction* N3 = nullptr;
@@ -114,6 +125,13 @@ public:
     TColor RightColor = 0;
     THelpForm* HelpForm = nullptr; // made on first use
 
+    // --- fields of practice (the "Extra" menu) ---
+    QByteArray ExamSha256;                // of the loaded exam's bytes, hex; empty without exam
+    std::optional<Attempt> LastAttempt;   // the newest graded quiz of the loaded exam
+    qint32 QuizSeconds = 0;               // the ticks of the quiz that ended last
+    QList<int> DrillSlots;                // the questions of a running drill; empty otherwise
+    ResultsWindow* ResultsForm = nullptr; // made on first use
+
     // --- handlers ---
     void FormCreate();
     void FormResize();
@@ -133,6 +151,9 @@ public:
     void ButtonVolgendeClick();
     void VtabChange();
     void AnswerClick();
+    void ResultatenClick();
+    void FoutenOverhorenClick();
+    void HusselenClick();
 
     // --- shared operations ---
     void ClearExam();
@@ -141,6 +162,9 @@ public:
     void ShowFirstQuestion();
     void LayoutActiveQuestion();
     void GradeExam();
+    // After a quiz or its review: the file's order of the answers and every
+    // tab back; the drill, if one ran, is over.
+    void endPracticeRun();
 
     // The Open command after the dialog: reads path into the book.
     void loadFile(const QString& path);
@@ -157,6 +181,12 @@ public:
     // shown question answers it as a click on its button does. Whether the
     // key was used.
     bool AnswerKey(int key);
+    // Where the results log lives (the program's data folder unless set);
+    // setting it reads the last attempt of the loaded exam again.
+    void setResultsFolder(const QString& folder);
+    QString resultsFolder() const { return resultsFolder_; }
+    // The random source of the answer shuffle.
+    void setShuffleRandom(RandomBelow random) { random_ = std::move(random); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -178,8 +208,29 @@ private:
     void placeToolButtons();
     void stepToWrongSlot(int step);
 
+    // Practice: where "Antwoorden husselen" is remembered.
+    std::unique_ptr<QSettings> practiceSettings() const;
+    // Practice: the "Extra" commands follow the exam commands.
+    void SetExtraCommands(bool enabled);
+    bool drillAvailable() const;
+    QList<int> drillSetOf(const Attempt& attempt) const;
+    // Whether slot takes part in the running quiz: every loaded slot, or in a
+    // drill only the drill's.
+    bool inQuiz(const TvragenSheet* slot) const;
+    // The letters as the quiz's grading and navigation see them: outside the
+    // drill's slots nothing is loaded or wrong.
+    BookLetters quizLetters() const;
+    QString verdictOf(const Grade& grade) const;
+    void logGrading(const Grade& grade);
+    void readLastAttempt();
+    // At the start of a quiz: the answers of each question in the quiz's order.
+    void arrangeAnswers();
+    void setAnswerOrder(TvragenSheet* slot, const AnswerOrder& order);
+
     Desktop& desktop_;
     TColor color_ = clBtnFace; // the window's own colour
+    QString resultsFolder_ = ResultsLog::defaultFolder();
+    RandomBelow random_;
 };
 
 } // namespace tentor

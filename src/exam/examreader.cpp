@@ -4,6 +4,8 @@
 #include "exam/bytesource.h"
 #include "exam/texthelpers.h"
 
+#include <QCryptographicHash>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -565,20 +567,38 @@ ReadResult ExamReader::finish(bool readError) {
 }
 
 ReadResult readExam(QIODevice& source) {
-    return readExam(source, nullptr);
+    return readExam(source, nullptr, nullptr);
 }
 
-// The machine fills the result in place, where the caller receives it.
 ReadResult readExam(QIODevice& source, ReadObserver* observer) {
+    return readExam(source, observer, nullptr);
+}
+
+ReadResult readExam(QIODevice& source, QCryptographicHash& hash) {
+    return readExam(source, nullptr, &hash);
+}
+
+// The machine fills the result in place, where the caller receives it. With a
+// hash the source is taken in to its end, past the point where reading
+// stopped; a failure there spoils nothing read.
+ReadResult readExam(QIODevice& source, ReadObserver* observer, QCryptographicHash* hash) {
     ReadResult result;
     ChunkedSource chunks(source);
     ExamReader::Machine machine(result, observer);
+    bool reading = true;
     for (QByteArrayView chunk = chunks.next(); !chunk.isEmpty(); chunk = chunks.next()) {
+        if (hash)
+            hash->addData(chunk);
+        if (!reading)
+            continue;
         machine.expectAfter(chunks.left());
-        if (!machine.feed(chunk.data(), chunk.data() + chunk.size()))
-            break;
+        if (!machine.feed(chunk.data(), chunk.data() + chunk.size())) {
+            reading = false;
+            if (!hash)
+                break;
+        }
     }
-    machine.finish(chunks.failed());
+    machine.finish(reading && chunks.failed());
     return result;
 }
 

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QCryptographicHash;
 class QIODevice;
 
 namespace tentor {
@@ -86,7 +87,7 @@ public:
 
 private:
     class Machine;
-    friend ReadResult readExam(QIODevice& source, ReadObserver* observer);
+    friend ReadResult readExam(QIODevice& source, ReadObserver* observer, QCryptographicHash* hash);
     std::unique_ptr<ReadResult> result_;
     std::unique_ptr<Machine> m_;
 };
@@ -97,5 +98,11 @@ private:
 // has nothing yet), a read of -1 too and sets readError.
 ReadResult readExam(QIODevice& source);
 ReadResult readExam(QIODevice& source, ReadObserver* observer);
+// The same, and every byte taken from source goes into hash, to the end of
+// source also past the fortieth key line: hash ends as the digest of the
+// whole file as this one read took it in.
+ReadResult readExam(QIODevice& source, QCryptographicHash& hash);
+// Both: the one way a device is read.
+ReadResult readExam(QIODevice& source, ReadObserver* observer, QCryptographicHash* hash);
 
 } // namespace tentor

@@ -22,6 +22,7 @@ public:
     auto end() { return items_.end(); }
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
+    friend bool operator==(const OneBased&, const OneBased&) = default;
 
 private:
     std::array<T, N> items_{};

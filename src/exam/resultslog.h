@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The results log: one JSON record a line in "resultaten.jsonl", one line per
+// graded quiz. Qt Core only; the main window writes it, the results window
+// reads it.
+
+namespace tentor {
+
+inline const QString ResultsLogName = QStringLiteral("resultaten.jsonl");
+// The kinds of quiz: the whole exam, or only the questions that were wrong.
+inline const QString KindExam = QStringLiteral("examen");
+inline const QString KindDrill = QStringLiteral("fouten");
+
+// One graded question: its slot and the file's letters, given ("?" for no
+// answer) and key.
+struct AnsweredSlot {
+    int slot = 0;
+    char given = '?';
+    char key = '?';
+    bool wrong() const { return given != key; }
+    friend bool operator==(const AnsweredSlot&, const AnsweredSlot&) = default;
+};
+
+// One graded quiz.
+struct Attempt {
+    QDateTime time;               // UTC
+    QString file;                 // the exam's file name, without folders
+    QByteArray sha256;            // of the exam file's bytes, 64 lower-case hex digits
+    QString kind;                 // KindExam or KindDrill
+    QList<AnsweredSlot> answered; // the quiz's questions: every loaded one, or the drill's
+    int errors = 0;
+    QString verdict; // as shown; "Foutloos" for a whole exam without errors
+    int seconds = 0; // of quiz time used
+    QList<int> wrongSlots() const;
+    friend bool operator==(const Attempt&, const Attempt&) = default;
+};
+
+// One record as a line, ending in a line feed.
+QByteArray encodeAttempt(const Attempt& attempt);
+// The record of one line (with or without its line feed); nothing when the
+// line is not a whole, valid record.
+std::optional<Attempt> decodeAttempt(QByteArrayView line);
+
+struct LogContents {
+    QList<Attempt> attempts; // in the order of the file: oldest first
+    int skipped = 0;         // lines that were not a valid record
+};
+
+// The log file in a folder. Every append is one write of one whole line,
+// flushed at once; nothing already in the file is ever rewritten.
+class ResultsLog {
+public:
+    explicit ResultsLog(QString folder = defaultFolder());
+    // The program's data folder (QStandardPaths::AppDataLocation).
+    static QString defaultFolder();
+
+    QString folder() const { return folder_; }
+    QString path() const;
+
+    // False when the record could not be written whole.
+    bool append(const Attempt& attempt) const;
+    // A missing log reads as empty.
+    LogContents read() const;
+
+private:
+    QString folder_;
+};
+
+// The attempts on one version of an exam, newest first.
+QList<Attempt> attemptsOn(const QList<Attempt>& attempts, const QByteArray& sha256);
+// The attempts on other versions of a file name, newest first.
+QList<Attempt> otherVersions(const QList<Attempt>& attempts, const QString& file,
+                             const QByteArray& sha256);
+// The newest attempt on a version, if any.
+std::optional<Attempt> lastAttemptOn(const QList<Attempt>& attempts, const QByteArray& sha256);
+
+// How often one question was asked and answered wrong.
+struct QuestionTally {
+    int slot = 0;
+    int wrong = 0;
+    int asked = 0;
+    friend bool operator==(const QuestionTally&, const QuestionTally&) = default;
+};
+// Per question over these attempts, the most often wrong first (then by
+// slot); questions never wrong are listed too, last.
+QList<QuestionTally> tallyQuestions(const QList<Attempt>& attempts);
+
+// Every version of every exam in the log, newest attempt first.
+struct ExamVersion {
+    QString file;
+    QByteArray sha256;
+    QList<Attempt> attempts; // newest first
+};
+QList<ExamVersion> examVersions(const QList<Attempt>& attempts);
+
+// The verdict of a quiz over the wrong questions: "Fouten overhoren: N van M goed".
+QString drillVerdict(int right, int total);
+
+} // namespace tentor

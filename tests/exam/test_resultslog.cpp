@@ -1,0 +1,248 @@
+#include "exam/examreader.h"
+#include "exam/resultslog.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tentor;
+
+Q_DECLARE_METATYPE(QList<int>)
+
+namespace {
+
+QByteArray shaOf(char c) {
+    return QByteArray(64, c);
+}
+
+Attempt attempt(const QString& time, const QString& file = QStringLiteral("examen.tnr"),
+                const QByteArray& sha = shaOf('a'), int errors = 1) {
+    Attempt a;
+    a.time = QDateTime::fromString(time, Qt::ISODate);
+    a.file = file;
+    a.sha256 = sha;
+    a.kind = KindExam;
+    a.answered = {{1, 'A', 'A'}, {2, 'B', 'C'}, {3, '?', 'A'}};
+    a.errors = errors;
+    a.verdict = QStringLiteral("Geslaagd met %1 fouten").arg(errors);
+    a.seconds = 754;
+    return a;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void appendRaw(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Append));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QList<QString> timesOf(const QList<Attempt>& attempts) {
+    QList<QString> times;
+    for (const Attempt& a : attempts)
+        times.append(a.time.toString(Qt::ISODate));
+    return times;
+}
+
+} // namespace
+
+class TestResultsLog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void recordSurvivesItsLine();
+    void appendsOneLineEach();
+    void skipsBadLines_data();
+    void skipsBadLines();
+    void lineCutShortStaysApart();
+    void unwritableLog_data();
+    void unwritableLog();
+    void versionsOfOneFile();
+    void questionsWorstFirst();
+    void readerHashesTheWholeFile_data();
+    void readerHashesTheWholeFile();
+};
+
+// Every field, a key byte beyond ASCII and an unanswered question included.
+void TestResultsLog::recordSurvivesItsLine() {
+    Attempt a = attempt(QStringLiteral("2026-12-18T17:30:01Z"));
+    a.answered.append({4, 'D', char(0xE9)});
+    a.kind = KindDrill;
+    a.verdict = QStringLiteral("Fouten overhoren: 1 van 4 goed");
+    const QByteArray line = encodeAttempt(a);
+    QVERIFY(line.endsWith('\n'));
+    QCOMPARE(line.count('\n'), 1);
+    QVERIFY(line.contains("\"time\":\"2026-12-18T17:30:01Z\""));
+    const std::optional<Attempt> back = decodeAttempt(line);
+    QVERIFY(back);
+    QCOMPARE(*back, a);
+    QCOMPARE(back->wrongSlots(), (QList<int>{2, 3, 4}));
+}
+
+void TestResultsLog::appendsOneLineEach() {
+    QTemporaryDir dir;
+    const ResultsLog log(dir.filePath(QStringLiteral("nieuw/map")));
+    QCOMPARE(log.read().attempts.size(), 0); // no log yet
+    const Attempt first = attempt(QStringLiteral("2026-12-18T10:00:00Z"));
+    const Attempt second = attempt(QStringLiteral("2026-12-18T11:00:00Z"));
+    QVERIFY(log.append(first));
+    QVERIFY(log.append(second));
+    QCOMPARE(fileBytes(log.path()), encodeAttempt(first) + encodeAttempt(second));
+    const LogContents contents = log.read();
+    QCOMPARE(contents.attempts, (QList<Attempt>{first, second}));
+    QCOMPARE(contents.skipped, 0);
+}
+
+void TestResultsLog::skipsBadLines_data() {
+    QTest::addColumn<QByteArray>("line");
+    const QByteArray good = encodeAttempt(attempt(QStringLiteral("2026-12-18T10:00:00Z")));
+    const auto spoiled = [&](const char* from, const char* to) {
+        QByteArray line = good;
+        line.replace(from, to);
+        return line;
+    };
+    QTest::newRow("not json") << QByteArray("dit is geen record\n");
+    QTest::newRow("cut short") << good.left(good.size() / 2) + '\n';
+    QTest::newRow("an array") << QByteArray("[1,2,3]\n");
+    QTest::newRow("no time") << spoiled("\"time\"", "\"tijd\"");
+    QTest::newRow("bad time") << spoiled("2026-12-18T10:00:00Z", "gisteren");
+    QTest::newRow("short sha") << spoiled("\"sha256\":\"aaaa", "\"sha256\":\"");
+    QTest::newRow("unknown kind") << spoiled("\"examen\"", "\"toets\"");
+    QTest::newRow("negative errors") << spoiled("\"errors\":1", "\"errors\":-1");
+    QTest::newRow("slot beyond 40") << spoiled("\"slot\":3", "\"slot\":41");
+    QTest::newRow("two letters") << spoiled("\"given\":\"B\"", "\"given\":\"BB\"");
+}
+
+// A bad line among good ones is counted and passed over; the good ones stay.
+void TestResultsLog::skipsBadLines() {
+    QFETCH(QByteArray, line);
+    QTemporaryDir dir;
+    const ResultsLog log(dir.path());
+    QVERIFY(log.append(attempt(QStringLiteral("2026-12-18T10:00:00Z"))));
+    appendRaw(log.path(), line + "\n");
+    QVERIFY(log.append(attempt(QStringLiteral("2026-12-18T12:00:00Z"))));
+    const LogContents contents = log.read();
+    QCOMPARE(contents.skipped, 1);
+    QCOMPARE(timesOf(contents.attempts),
+             (QList<QString>{"2026-12-18T10:00:00Z", "2026-12-18T12:00:00Z"}));
+}
+
+// A record that a full disk or a crash cut off leaves no line feed; the next
+// append starts a line of its own instead of running into it.
+void TestResultsLog::lineCutShortStaysApart() {
+    QTemporaryDir dir;
+    const ResultsLog log(dir.path());
+    QVERIFY(log.append(attempt(QStringLiteral("2026-12-18T10:00:00Z"))));
+    appendRaw(log.path(), encodeAttempt(attempt(QStringLiteral("2026-12-18T11:00:00Z"))).left(40));
+    QVERIFY(log.append(attempt(QStringLiteral("2026-12-18T12:00:00Z"))));
+    const LogContents contents = log.read();
+    QCOMPARE(contents.skipped, 1);
+    QCOMPARE(timesOf(contents.attempts),
+             (QList<QString>{"2026-12-18T10:00:00Z", "2026-12-18T12:00:00Z"}));
+}
+
+void TestResultsLog::unwritableLog_data() {
+    QTest::addColumn<QString>("setup");
+    QTest::newRow("a file where the folder should be") << QStringLiteral("file-in-the-way");
+    QTest::newRow("a full disk") << QStringLiteral("full");
+    QTest::newRow("no folder at all") << QString();
+}
+
+void TestResultsLog::unwritableLog() {
+    QFETCH(QString, setup);
+    QTemporaryDir dir;
+    QString folder;
+    if (setup == QLatin1String("file-in-the-way")) {
+        appendRaw(dir.filePath(QStringLiteral("blok")), "x");
+        folder = dir.filePath(QStringLiteral("blok/map"));
+    } else if (setup == QLatin1String("full")) {
+        if (!QFile::exists(QStringLiteral("/dev/full")))
+            QSKIP("no /dev/full here");
+        folder = dir.path();
+        QVERIFY(QFile::link(QStringLiteral("/dev/full"), dir.filePath(ResultsLogName)));
+    }
+    const ResultsLog log(folder);
+    QVERIFY(!log.append(attempt(QStringLiteral("2026-12-18T10:00:00Z"))));
+}
+
+// Attempts on one version, newest first (one second: the later line first);
+// the other versions of the same name apart; every version in the overview.
+void TestResultsLog::versionsOfOneFile() {
+    const QByteArray v1 = shaOf('1');
+    const QByteArray v2 = shaOf('2');
+    const QList<Attempt> all{
+        attempt(QStringLiteral("2026-12-01T10:00:00Z"), QStringLiteral("examen.tnr"), v1, 9),
+        attempt(QStringLiteral("2026-12-02T10:00:00Z"), QStringLiteral("examen.tnr"), v2, 5),
+        attempt(QStringLiteral("2026-12-03T10:00:00Z"), QStringLiteral("ander.tnr"), shaOf('3'), 2),
+        attempt(QStringLiteral("2026-12-04T10:00:00Z"), QStringLiteral("examen.tnr"), v2, 3),
+        attempt(QStringLiteral("2026-12-04T10:00:00Z"), QStringLiteral("examen.tnr"), v2, 1),
+    };
+    const QList<Attempt> mine = attemptsOn(all, v2);
+    QCOMPARE(mine.size(), 3);
+    QCOMPARE(mine[0].errors, 1);
+    QCOMPARE(mine[1].errors, 3);
+    QCOMPARE(mine[2].errors, 5);
+    QCOMPARE(lastAttemptOn(all, v2)->errors, 1);
+    QVERIFY(!lastAttemptOn(all, shaOf('9')));
+    const QList<Attempt> older = otherVersions(all, QStringLiteral("examen.tnr"), v2);
+    QCOMPARE(older.size(), 1);
+    QCOMPARE(older[0].sha256, v1);
+
+    const QList<ExamVersion> versions = examVersions(all);
+    QCOMPARE(versions.size(), 3);
+    QCOMPARE(versions[0].sha256, v2);
+    QCOMPARE(versions[0].attempts.size(), 3);
+    QCOMPARE(versions[1].file, QStringLiteral("ander.tnr"));
+    QCOMPARE(versions[2].sha256, v1);
+}
+
+void TestResultsLog::questionsWorstFirst() {
+    Attempt a = attempt(QStringLiteral("2026-12-01T10:00:00Z"));
+    a.answered = {{1, 'A', 'A'}, {2, 'B', 'A'}, {3, '?', 'A'}};
+    Attempt drill = attempt(QStringLiteral("2026-12-02T10:00:00Z"));
+    drill.kind = KindDrill;
+    drill.answered = {{2, 'C', 'A'}, {3, 'A', 'A'}};
+    const QList<QuestionTally> tally = tallyQuestions({a, drill});
+    QCOMPARE(tally, (QList<QuestionTally>{{2, 2, 2}, {3, 1, 2}, {1, 0, 1}}));
+}
+
+void TestResultsLog::readerHashesTheWholeFile_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray forty;
+    for (int i = 1; i <= 45; ++i)
+        forty += "Vraag " + QByteArray::number(i) + "\r\nA. ja\r\nB. nee\r\n*A\r\n";
+    QTest::newRow("an empty file") << QByteArray();
+    QTest::newRow("a small exam") << QByteArray("Vraag\r\nA. ja\r\n*A\r\n");
+    QTest::newRow("past the fortieth key") << forty;
+    QTest::newRow("larger than a read") << forty.repeated(400);
+}
+
+// The digest is that of every byte of the file, also of those the reader no
+// longer looks at, and the reading itself is what readExam gives.
+void TestResultsLog::readerHashesTheWholeFile() {
+    QFETCH(QByteArray, bytes);
+    QBuffer plain(&bytes);
+    QVERIFY(plain.open(QIODevice::ReadOnly));
+    const ReadResult expected = readExam(plain);
+    QBuffer hashed(&bytes);
+    QVERIFY(hashed.open(QIODevice::ReadOnly));
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const ReadResult result = readExam(hashed, hash);
+    QCOMPARE(hash.result(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
+    QCOMPARE(result.loadedCount, expected.loadedCount);
+    QCOMPARE(result.more, expected.more);
+    QCOMPARE(result.readError, expected.readError);
+    for (int i = 1; i <= SlotCount; ++i)
+        QCOMPARE(result.questions[i].question, expected.questions[i].question);
+}
+
+QTEST_GUILESS_MAIN(TestResultsLog)
+#include "test_resultslog.moc"
