@@ -429,12 +429,13 @@ private:
             const SlotLines& lines = slotLines[i];
             const QString q = comparable(s.question);
             if (!q.isEmpty()) {
-                const auto [at, fresh] = questions.emplace(q, i);
-                if (!fresh)
+                const auto found = questions.emplace(q, i);
+                const int earlier = found.first->second;
+                if (!found.second)
                     warn(lines.question ? lines.question : lines.key, "vraag-dubbel", [&] {
                         return QStringLiteral("vraag %1 is gelijk aan vraag %2")
                             .arg(i)
-                            .arg(at->second);
+                            .arg(earlier);
                     });
             }
             std::map<QString, int> answers;
@@ -442,13 +443,14 @@ private:
                 const QString a = comparable(s.answers[n]);
                 if (a.isEmpty())
                     continue;
-                const auto [at, fresh] = answers.emplace(a, n);
-                if (!fresh)
+                const auto found = answers.emplace(a, n);
+                const int earlier = found.first->second;
+                if (!found.second)
                     warn(lines.answers[n] ? lines.answers[n] : lines.key, "antwoord-dubbel", [&] {
                         return QStringLiteral("antwoord %1 van vraag %2 is gelijk aan antwoord %3")
                             .arg(letter(n))
                             .arg(i)
-                            .arg(letter(at->second));
+                            .arg(letter(earlier));
                     });
             }
         }

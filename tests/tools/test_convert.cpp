@@ -183,6 +183,9 @@ void TestConvert::toTnr_data() {
         "!Hola! GBP 5 S\r\nA. a\r\n*A\r\n", {"U+00A1 \u00a1 door \"!\"", "U+0160"});
     row("letter outside Windows-1252", u"Erd\u0151s \u2192 \U0001F600"_qs, {"a"},
         "Erdos -> ?\r\nA. a\r\n*A\r\n", {"U+0151", "U+2192", "U+1F600"});
+    row("letter and symbol that would read as UTF-8",
+        u"Caf\u00c3\u00a9 Fu\u00df\u00bb \u00e9\u00e9"_qs, {"a"},
+        "Caf\xC3(c) Fu\xDF\" \xE9\xE9\r\nA. a\r\n*A\r\n", {"U+00A9 \u00a9 door \"(c)\"", "U+00BB"});
     row("control characters", "a\x1b[1mb\tc", {"a"}, "a[1mb\tc\r\nA. a\r\n*A\r\n",
         {"U+001B weggelaten"});
     row("line breaks and leading spaces", "  Een\n   twee\r\n\ndrie", {"x\n  y", "z"},
@@ -218,8 +221,14 @@ void TestConvert::toTnr() {
         QCOMPARE(actual.size(), 1); // one warning per kind and question
     for (const QString& part : warnings)
         QVERIFY2(messages(actual).contains(part), qPrintable(messages(actual) + " <> " + part));
-    // The reader reads what the writer says it wrote.
+    // The reader reads what the writer says it wrote, and the checker finds
+    // nothing wrong with its bytes.
     QCOMPARE(readBack(w.bytes), w.asRead);
+    QBuffer buffer;
+    buffer.setData(w.bytes);
+    buffer.open(QIODevice::ReadOnly);
+    for (const CheckWarning& c : checkExam(buffer).warnings)
+        QVERIFY2(!c.code.startsWith("utf8") && c.code != "windows-teken", qPrintable(c.message));
     QCOMPARE(w.asRead.first().answers.size(), answers.size());
 }
 

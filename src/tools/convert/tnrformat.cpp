@@ -99,6 +99,19 @@ QString plainForm(char32_t c) {
     return plain.isEmpty() ? QStringLiteral("?") : plain;
 }
 
+// The plain form of a Windows-1252 symbol from 0x80 to 0xBF, in ASCII.
+QString symbolPlainForm(unsigned char b) {
+    static const QHash<unsigned char, QString> table = {
+        {0x80, "EUR"}, {0x87, "+"},   {0x91, "'"},   {0x92, "'"},   {0x9B, ">"},   {0x9C, "oe"},
+        {0x9E, "z"},   {0x9F, "Y"},   {0xA4, "?"},   {0xA5, "JPY"}, {0xA6, "|"},   {0xA7, "par."},
+        {0xA8, "\""},  {0xA9, "(c)"}, {0xAA, "a"},   {0xAB, "\""},  {0xAC, "-"},   {0xAD, ""},
+        {0xAE, "(R)"}, {0xAF, "-"},   {0xB0, "o"},   {0xB1, "+/-"}, {0xB2, "2"},   {0xB3, "3"},
+        {0xB4, "'"},   {0xB5, "u"},   {0xB6, "P"},   {0xB7, "."},   {0xB8, ","},   {0xB9, "1"},
+        {0xBA, "o"},   {0xBB, "\""},  {0xBC, "1/4"}, {0xBD, "1/2"}, {0xBE, "3/4"}, {0xBF, "?"},
+    };
+    return table.value(b, QStringLiteral("?"));
+}
+
 // One text as lines of bytes for the file, with what was replaced.
 class Encoder {
 public:
@@ -134,7 +147,34 @@ private:
             bytes += plain.toLatin1();
             note(c, plain);
         }
-        return bytes;
+        return withoutUtf8(bytes);
+    }
+
+    // A letter from 0xC0 up followed by symbols from 0x80 to 0xBF can form
+    // a UTF-8 sequence ("Ã©"), for which a checker would take the file for
+    // UTF-8: the last symbol of such a run gets its plain form.
+    QByteArray withoutUtf8(const QByteArray& bytes) {
+        QByteArray out;
+        int need = 0;
+        for (const char c : bytes) {
+            const auto b = static_cast<unsigned char>(c);
+            if (need > 0 && b >= 0x80 && b <= 0xBF) {
+                if (--need > 0) {
+                    out += c;
+                    continue;
+                }
+                const QString plain = symbolPlainForm(b);
+                out += plain.toLatin1();
+                note(fromAnsi(QByteArray(1, c))[0].unicode(), plain);
+                continue;
+            }
+            need = b >= 0xC2 && b <= 0xDF   ? 1
+                   : b >= 0xE0 && b <= 0xEF ? 2
+                   : b >= 0xF0 && b <= 0xF4 ? 3
+                                            : 0;
+            out += c;
+        }
+        return out;
     }
 
     void note(char32_t c, const QString& plain) {
