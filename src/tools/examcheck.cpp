@@ -192,6 +192,51 @@ private:
     Collected all_, placed_;
 };
 
+// The third character of each line that starts with "*", after the line
+// rules and the folding, from the raw bytes: a key line reaches the observer
+// complete only when it arrives in one piece. Only key lines have a second
+// character after a "*", and reading stops at the fortieth.
+class KeyLineStarts {
+public:
+    void scan(QByteArrayView bytes) {
+        for (const char c : bytes) {
+            if (c == '\n') {
+                endLine();
+                continue;
+            }
+            if (c == '\r' || c == 0 || (c == ' ' && count_ == 0))
+                continue;
+            ++count_;
+            if (count_ == 1)
+                first_ = c;
+            else if (count_ == 3)
+                third_ = foldAccent(c);
+        }
+    }
+    void finish() { endLine(); }
+
+    // The third character of the key line, or 0 when it has none.
+    char third(qint64 line) const {
+        const auto it = thirds_.find(line);
+        return it == thirds_.end() ? 0 : it->second;
+    }
+
+private:
+    void endLine() {
+        if (first_ == '*' && count_ >= 3)
+            thirds_[line_] = third_;
+        ++line_;
+        count_ = 0;
+        first_ = 0;
+    }
+
+    qint64 line_ = 1;
+    int count_ = 0;
+    char first_ = 0;
+    char third_ = 0;
+    std::map<qint64, char> thirds_;
+};
+
 // The warnings of one file, in line order, of which only the first
 // MaxListedWarnings are kept: the list is cut back whenever it holds twice
 // that many, and once it is full a warning past its last line is only
@@ -290,6 +335,7 @@ public:
                 },
                 0);
         windows_.scan(bytes);
+        keyStarts_.scan(bytes);
     }
 
     void line(const ReadLine& l) override {
@@ -342,6 +388,7 @@ public:
                 return QStringLiteral("vraag zonder sleutelregel aan het einde van het bestand: "
                                       "deze vraag wordt niet ingelezen");
             });
+        gluedKeys();
         sameTexts(r);
         keyRuns(r);
         windowsPunctuation();
@@ -387,12 +434,25 @@ private:
                     .arg(l.slot)
                     .arg(letter(l.answerCount));
             });
-        if (l.text.size() >= 3 && k != ' ' && l.text[2] != ' ' && l.text[2] != '\t')
-            warn(l.number, "tekst-na-sleutel", [&] {
-                return QStringLiteral("tekst direct na de sleutelletter: van %1 telt alleen %2")
-                    .arg(quoted(l.text.first(std::min<qsizetype>(l.text.size(), 12))),
-                         quoted(QByteArrayView(&k, 1)));
-            });
+        if (k != ' ')
+            keyLines_.append({l.number, k});
+    }
+
+    // Text glued to a key letter ("*BC"), once the raw bytes are known.
+    void gluedKeys() {
+        keyStarts_.finish();
+        for (const auto& keyLine : keyLines_) {
+            const qint64 number = keyLine.first;
+            const char k = keyLine.second;
+            const char third = keyStarts_.third(number);
+            if (third != 0 && third != ' ' && third != '\t')
+                warn(number, "tekst-na-sleutel", [&] {
+                    const char key[] = {'*', k};
+                    return QStringLiteral("tekst direct na de sleutelletter: alleen %1 telt; "
+                                          "schrijf een spatie na %2")
+                        .arg(quoted(QByteArrayView(&k, 1)), quoted(QByteArrayView(key, 2)));
+                });
+        }
     }
 
     void text(const ReadLine& l) {
@@ -500,6 +560,8 @@ private:
 
     Utf8Finder utf8_;
     WindowsPunctuation windows_;
+    KeyLineStarts keyStarts_;
+    QList<std::pair<qint64, char>> keyLines_; // key lines with a letter, at most 40
     std::set<std::pair<int, int>> shortenedParts_;
 };
 

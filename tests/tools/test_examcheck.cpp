@@ -166,7 +166,7 @@ void TestExamCheck::warnings_data() {
     row("empty answers are not compared", "V\nA. \nB. \n*a\n",
         {"2|eerste drie tekens", "3|eerste drie tekens"});
     row("text glued to the key letter", "V\nA. a\nB. b\n*BC\n",
-        {"4|tekst-na-sleutel|van \"*BC\" telt alleen \"B\""});
+        {"4|tekst-na-sleutel|alleen \"B\" telt; schrijf een spatie na \"*B\""});
     row("text after a space behind the key letter", "V\nA. a\nB. b\n*b goed\n", {});
     row("five questions with the same key", questions(1) + repeatedKey(5, 'b'),
         {"9|sleutel-reeks|vraag 2 tot en met 6 hebben allemaal sleutel B"});

@@ -144,7 +144,10 @@ private:
                 continue;
             }
             const QString plain = control ? QString() : plainForm(c);
-            bytes += plain.toLatin1();
+            for (const uint p : plain.toUcs4()) {
+                const int plainByte = tentorByte(p);
+                bytes += char(plainByte >= 0 ? plainByte : '?');
+            }
             note(c, plain);
         }
         return withoutUtf8(bytes);
@@ -166,6 +169,8 @@ private:
                 const QString plain = symbolPlainForm(b);
                 out += plain.toLatin1();
                 note(fromAnsi(QByteArray(1, c))[0].unicode(), plain);
+                if (plain.isEmpty())
+                    need = 1; // the letter still waits for a symbol
                 continue;
             }
             need = b >= 0xC2 && b <= 0xDF   ? 1
