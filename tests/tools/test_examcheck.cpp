@@ -1,3 +1,4 @@
+#include "examdevices.h"
 #include "tools/checkcommand.h"
 #include "tools/examcheck.h"
 #include "tools/examdiff.h"
@@ -14,6 +15,7 @@
 
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -87,6 +89,8 @@ private slots:
     void displayName_data();
     void displayName();
     void controlBytesAreShownEscaped();
+    void piecesReadTheSame_data();
+    void piecesReadTheSame();
     void difference_data();
     void difference();
     void differenceCommand_data();
@@ -530,6 +534,33 @@ void TestExamCheck::controlBytesAreShownEscaped() {
     for (const QChar c : r.out)
         QVERIFY2(c == u'\n' || (c >= u' ' && c != u'\x7f' && (c < u'\x80' || c > u'\x9f')),
                  qPrintable(QString::number(c.unicode(), 16)));
+}
+
+// The checker warns the same however the device hands out the bytes: a key
+// line, a Windows quote or a UTF-8 letter split over two reads.
+void TestExamCheck::piecesReadTheSame_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("glued key line") << QByteArray("V\nA. a\nB. b\n  *bcdefghij klm\n");
+    QTest::newRow("Windows quotes and dash")
+        << QByteArray("Zeg \x93ja\x94 \x96 nee\nA. 10\xA0km\nB. caf\xE9\x8A\n*a\n");
+    QTest::newRow("UTF-8 dash") << QByteArray("V \xE2\x80\x93 w\nA. a\nB. a\n*a\n");
+    QTest::newRow("several") << workedExample() + "V\nA. x\nB. x\n*bb\n" + questions(6);
+}
+
+void TestExamCheck::piecesReadTheSame() {
+    QFETCH(QByteArray, file);
+    const CheckReport whole = checkBytes(file);
+    QVERIFY(!whole.warnings.isEmpty());
+    for (const qint64 piece : {1, 2, 3, 5, 8}) {
+        testing::FailingDevice device(file, std::numeric_limits<int>::max(), piece);
+        device.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        const CheckReport inPieces = checkExam(device);
+        QCOMPARE(inPieces.warnings.size(), whole.warnings.size());
+        for (qsizetype i = 0; i < whole.warnings.size(); ++i) {
+            QCOMPARE(inPieces.warnings[i].line, whole.warnings[i].line);
+            QCOMPARE(inPieces.warnings[i].message, whole.warnings[i].message);
+        }
+    }
 }
 
 // Each row: the old and the new file, and the lines of the difference.
