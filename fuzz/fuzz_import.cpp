@@ -107,6 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const Written out = write(f, questions, written);
         require(out.count <= questions.size());
         const QList<QuizQuestion> read = import(f, out.bytes, reread);
+        if (read.size() != out.count)
+            std::fprintf(stderr, "%s: %d written, %d read back\n%s\n", qPrintable(formatName(f)),
+                         out.count, int(read.size()), out.bytes.constData());
         require(read.size() == out.count);
     }
     return 0;

@@ -412,6 +412,7 @@ void TestConvert::formatsRoundTrip_data() {
         question("[html] <b>geen</b> &amp; opmaak", {"a & b", "<p>", "\"x\""}, 0),
         question(u"::geen titel:: \u00e9\u00eb\u201c\u2013\U0001F600"_qs, {"ANSWER: A", "B. b"}, 1),
         question("// geen commentaar", {"$CATEGORY: x", "y"}, 1),
+        question("Pijl en gewicht", {"a -> b", "%50% c", "T"}, 0),
     };
     special[0].name = "Titel: {1}";
     QList<QuizQuestion> lines = {question("Een\ntwee\n\ndrie", {"a\nb", "c"}, 1)};

@@ -232,9 +232,20 @@ Written writeGift(const QList<QuizQuestion>& questions, ConvertWarnings& warning
         if (text.startsWith(u'[') || (name.isEmpty() && text.startsWith(QLatin1String("//"))))
             out += QLatin1String("[moodle]");
         out += text + QStringLiteral(" {\n");
-        for (qsizetype n = 0; n < answers.size(); ++n)
-            out += (n == q.right ? QStringLiteral("\t=") : QStringLiteral("\t~")) +
-                   escaped(answers[n]) + u'\n';
+        // With "->" in an answer, an "=" would make the block a matching
+        // question: the right answer then gets its weight instead.
+        const bool arrow = std::any_of(answers.begin(), answers.end(), [](const QString& a) {
+            return a.contains(QLatin1String("->"));
+        });
+        for (qsizetype n = 0; n < answers.size(); ++n) {
+            // A wrong answer that starts like a weight ("%50%") gets its own.
+            const bool weightLike = n != q.right && answers[n].startsWith(u'%');
+            out += n != q.right
+                       ? QStringLiteral("\t~") + (weightLike ? QStringLiteral("%0%") : QString())
+                   : arrow ? QStringLiteral("\t~%100%")
+                           : QStringLiteral("\t=");
+            out += escaped(answers[n]) + u'\n';
+        }
         out += QStringLiteral("}\n\n");
         ++w.count;
     }
