@@ -1,6 +1,8 @@
 #include "tools/checkcommand.h"
 
 #include "tools/examcheck.h"
+#include "tools/examdiff.h"
+#include "tools/fileaccess.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -10,91 +12,131 @@ namespace tentor {
 
 namespace {
 
-const char Usage[] = "Gebruik: tentor-check BESTAND...\n"
-                     "       tentor-check --json BESTAND\n"
-                     "Controleert examenbestanden (.tnr) zoals Tentor ze inleest.\n"
-                     "Uitvoer per waarschuwing: BESTAND:REGEL: waarschuwing: TEKST\n"
-                     "Afsluitcode: 0 zonder waarschuwingen, 1 met waarschuwingen,\n"
-                     "2 als een bestand niet gelezen kon worden.\n";
+const char Usage[] =
+    "Gebruik: tentor-check BESTAND...\n"
+    "       tentor-check --json BESTAND\n"
+    "       tentor-check --verschil OUD NIEUW\n"
+    "Controleert examenbestanden (.tnr) zoals Tentor ze inleest.\n"
+    "Uitvoer per waarschuwing: BESTAND:REGEL: waarschuwing: TEKST\n"
+    "Met --verschil: wat er per vraag veranderd is van OUD naar NIEUW.\n"
+    "Afsluitcode: 0 zonder waarschuwingen (of verschillen), 1 met\n"
+    "waarschuwingen (of verschillen), 2 als een bestand niet gelezen kon worden.\n";
 
 // Reads one file; false (with the error on err) when it cannot be read.
-bool check(const QString& path, CheckReport& report, QTextStream& err) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        err << "tentor-check: " << path << ": kan niet geopend worden: " << file.errorString()
-            << Qt::endl;
+bool check(const QByteArray& path, CheckReport& report, QTextStream& err) {
+    QFile file;
+    QString error;
+    if (!openRegularFile(path, file, error)) {
+        err << escapeControls("tentor-check: " + displayName(path) + ": " + error) << Qt::endl;
         return false;
     }
     report = checkExam(file);
     if (report.result.readError) {
-        err << "tentor-check: " << path << ": leesfout: " << file.errorString() << Qt::endl;
+        err << escapeControls("tentor-check: " + displayName(path) +
+                              ": leesfout: " + file.errorString())
+            << Qt::endl;
         return false;
     }
     return true;
 }
 
-QString counted(qsizetype n, const char* one, const char* many) {
+QString counted(qint64 n, const char* one, const char* many) {
     return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
+int compare(const QByteArray& before, const QByteArray& after, QTextStream& out, QTextStream& err) {
+    CheckReport a, b;
+    const bool readA = check(before, a, err);
+    if (!check(after, b, err) || !readA)
+        return CheckUnreadable;
+    const QStringList changes = examDifferences(a.result, b.result);
+    for (const QString& change : changes)
+        out << escapeControls(change) << '\n';
+    out << escapeControls(displayName(before) + " -> " + displayName(after) + ": " +
+                          (changes.isEmpty() ? QStringLiteral("geen verschillen")
+                                             : counted(changes.size(), "verschil", "verschillen")))
+        << '\n';
+    out.flush();
+    return changes.isEmpty() ? CheckClean : CheckWarnings;
 }
 
 } // namespace
 
-int runCheck(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+int runCheck(const QList<QByteArray>& arguments, QTextStream& out, QTextStream& err) {
     bool json = false;
-    QStringList paths;
+    bool difference = false;
+    QList<QByteArray> paths;
     bool options = true;
-    for (const QString& a : arguments) {
-        if (options && a == QLatin1String("--")) {
+    for (const QByteArray& a : arguments) {
+        if (options && a == "--") {
             options = false;
-        } else if (options && a == QLatin1String("--json")) {
+        } else if (options && a == "--json") {
             json = true;
-        } else if (options && (a == QLatin1String("--help") || a == QLatin1String("-h"))) {
+        } else if (options && a == "--verschil") {
+            difference = true;
+        } else if (options && (a == "--help" || a == "-h")) {
             out << Usage;
             return CheckClean;
-        } else if (options && a == QLatin1String("--version")) {
+        } else if (options && a == "--version") {
             out << "tentor-check (Tentor) versie " TENTOR_VERSION "\n";
             return CheckClean;
-        } else if (options && a.startsWith(u'-') && a.size() > 1) {
-            err << "tentor-check: onbekende optie " << a << "\n" << Usage;
+        } else if (options && a.startsWith('-') && a.size() > 1) {
+            err << escapeControls("tentor-check: onbekende optie " + displayName(a)) << "\n"
+                << Usage;
             return CheckUnreadable;
         } else {
             paths << a;
         }
     }
-    if (paths.isEmpty() || (json && paths.size() != 1)) {
+    if (paths.isEmpty() || (json && paths.size() != 1) || (difference && json) ||
+        (difference && paths.size() != 2)) {
         err << Usage;
         return CheckUnreadable;
     }
+    if (difference)
+        return compare(paths[0], paths[1], out, err);
 
     if (json) {
         CheckReport report;
         if (!check(paths.first(), report, err))
             return CheckUnreadable;
-        out << QJsonDocument(reportJson(paths.first(), report)).toJson(QJsonDocument::Indented);
+        out << QJsonDocument(reportJson(displayName(paths.first()), report))
+                   .toJson(QJsonDocument::Indented);
         out.flush();
-        return report.warnings.isEmpty() ? CheckClean : CheckWarnings;
+        return report.warningCount() == 0 ? CheckClean : CheckWarnings;
     }
 
     int status = CheckClean;
-    for (const QString& path : paths) {
+    for (const QByteArray& path : paths) {
         CheckReport report;
         if (!check(path, report, err)) {
             status = CheckUnreadable;
             continue;
         }
+        const QString name = displayName(path);
         for (const CheckWarning& w : report.warnings)
-            out << path << ':' << w.line << ": waarschuwing: " << w.message << '\n';
-        out << path << ": " << counted(report.result.loadedCount, "vraag", "vragen")
-            << " ingelezen; sleutels: " << keyCounts(report.result) << "; "
-            << (report.warnings.isEmpty()
+            out << name << ':' << w.line << ": waarschuwing: " << escapeControls(w.message) << '\n';
+        if (report.omitted > 0)
+            out << name << ": ... en nog "
+                << counted(report.omitted, "waarschuwing", "waarschuwingen") << '\n';
+        out << name << ": " << counted(report.result.loadedCount, "vraag", "vragen")
+            << " ingelezen; sleutels: " << escapeControls(keyCounts(report.result)) << "; "
+            << (report.warningCount() == 0
                     ? QStringLiteral("geen waarschuwingen")
-                    : counted(report.warnings.size(), "waarschuwing", "waarschuwingen"))
+                    : counted(report.warningCount(), "waarschuwing", "waarschuwingen"))
             << '\n';
-        if (!report.warnings.isEmpty() && status == CheckClean)
+        if (report.warningCount() > 0 && status == CheckClean)
             status = CheckWarnings;
     }
     out.flush();
     return status;
+}
+
+int runCheck(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+    QList<QByteArray> bytes;
+    for (const QString& a : arguments)
+        bytes << QFile::encodeName(a);
+    return runCheck(bytes, out, err);
 }
 
 } // namespace tentor

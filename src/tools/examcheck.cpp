@@ -1,5 +1,6 @@
 #include "tools/examcheck.h"
 
+#include "exam/accentfold.h"
 #include "exam/texthelpers.h"
 
 #include <QJsonArray>
@@ -23,6 +24,14 @@ QString letter(int n) {
 QString partName(int part) {
     return part == QuestionPart ? QStringLiteral("de vraag")
                                 : QStringLiteral("antwoord ") + letter(part);
+}
+
+// A text as compared for equality: case and runs of spaces, tabs and line
+// breaks do not count.
+QString comparable(const QByteArray& text) {
+    QString s = fromAnsi(text);
+    s.replace(u'\r', u' ').replace(u'\t', u' ');
+    return s.simplified().toCaseFolded();
 }
 
 // Finds what looks like UTF-8 in the raw bytes: a byte-order mark at the
@@ -64,6 +73,8 @@ public:
         return Find::Nothing;
     }
 
+    bool found() const { return done_; }
+
 private:
     qint64 line_ = 1;
     qint64 start_ = 1;
@@ -73,37 +84,281 @@ private:
     bool done_ = false;
 };
 
+// Bytes that Windows-1252 uses for punctuation or letters while the accent
+// folding makes them a plain vowel: an author on Windows typing a curly
+// quote gets an "o". In a DOS file the same bytes are the accented letters
+// that the folding is meant for, so they are reported only where the file
+// looks like Windows text: it holds Windows letters from 0xC0 up (box
+// drawing in code page 437), or the byte stands where punctuation stands.
+class WindowsPunctuation {
+public:
+    struct Line {
+        qint64 number = 0;
+        QByteArray bytes; // distinct, in the order met
+    };
+
+    void scan(QByteArrayView bytes) {
+        for (const char c : bytes) {
+            const auto b = static_cast<unsigned char>(c);
+            if (pending_)
+                decide(b);
+            if (b >= 0xC0)
+                windowsLetters_ = true;
+            if (reported(b)) {
+                pending_ = true;
+                pendingByte_ = b;
+                pendingPrev_ = prev_;
+                pendingLine_ = line_;
+            }
+            if (b == '\n') {
+                ++line_;
+                prev_ = -1;
+            } else {
+                prev_ = b;
+            }
+        }
+    }
+
+    // The lines to report once the whole file is known, and how many more.
+    const QList<Line>& finish(qint64& beyond) {
+        if (pending_)
+            decide(-1);
+        const Collected& c = windowsLetters_ ? all_ : placed_;
+        beyond = c.beyond;
+        return c.lines;
+    }
+
+    static bool reported(int b) {
+        // The folded bytes that Windows-1252 defines.
+        return b >= 0x80 && b <= 0xA3 && AccentFold[std::size_t(b)] != b && b != 0x81 &&
+               b != 0x8D && b != 0x8F && b != 0x90;
+    }
+
+private:
+    static bool letterLike(int b) {
+        return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b >= 0x80;
+    }
+
+    // Whether b, between prev and next (-1 at a line's edge), stands where
+    // punctuation stands rather than inside a word.
+    static bool placedAsPunctuation(int b, int prev, int next) {
+        switch (b) {
+        case 0x84: // low double quote; a with diaeresis in code page 437
+        case 0x93: // left double quote; o with circumflex
+        case 0x94: // right double quote; o with diaeresis
+        case 0xA0: // no-break space; a with acute accent
+            return !(letterLike(prev) && letterLike(next));
+        case 0x96: // en dash; u with circumflex
+        case 0x97: // em dash; u with grave accent
+            return !letterLike(prev) && !letterLike(next);
+        default:
+            return false;
+        }
+    }
+
+    struct Collected {
+        QList<Line> lines;
+        qint64 beyond = 0;     // lines past the list
+        qint64 lastBeyond = 0; // the last of them
+    };
+
+    static void add(Collected& c, qint64 number, char b) {
+        if (!c.lines.isEmpty() && c.lines.last().number == number) {
+            if (!c.lines.last().bytes.contains(b))
+                c.lines.last().bytes.append(b);
+        } else if (c.lines.size() < MaxListedWarnings) {
+            c.lines.append({number, QByteArray(1, b)});
+        } else if (c.lastBeyond != number) {
+            ++c.beyond;
+            c.lastBeyond = number;
+        }
+    }
+
+    void decide(int next) {
+        pending_ = false;
+        const char b = static_cast<char>(pendingByte_);
+        add(all_, pendingLine_, b);
+        if (placedAsPunctuation(pendingByte_, pendingPrev_, next == '\r' ? -1 : next))
+            add(placed_, pendingLine_, b);
+    }
+
+    qint64 line_ = 1;
+    int prev_ = -1;
+    bool pending_ = false;
+    int pendingByte_ = 0;
+    int pendingPrev_ = -1;
+    qint64 pendingLine_ = 0;
+    bool windowsLetters_ = false;
+    Collected all_, placed_;
+};
+
+// The third character of each line that starts with "*", after the line
+// rules and the folding, from the raw bytes: a key line reaches the observer
+// complete only when it arrives in one piece. Only key lines have a second
+// character after a "*", and reading stops at the fortieth.
+class KeyLineStarts {
+public:
+    void scan(QByteArrayView bytes) {
+        for (const char c : bytes) {
+            if (c == '\n') {
+                endLine();
+                continue;
+            }
+            if (c == '\r' || c == 0 || (c == ' ' && count_ == 0))
+                continue;
+            ++count_;
+            if (count_ == 1)
+                first_ = c;
+            else if (count_ == 3)
+                third_ = foldAccent(c);
+        }
+    }
+    void finish() { endLine(); }
+
+    // The third character of the key line, or 0 when it has none.
+    char third(qint64 line) const {
+        const auto it = thirds_.find(line);
+        return it == thirds_.end() ? 0 : it->second;
+    }
+
+private:
+    void endLine() {
+        if (first_ == '*' && count_ >= 3)
+            thirds_[line_] = third_;
+        ++line_;
+        count_ = 0;
+        first_ = 0;
+    }
+
+    qint64 line_ = 1;
+    int count_ = 0;
+    char first_ = 0;
+    char third_ = 0;
+    std::map<qint64, char> thirds_;
+};
+
+// The warnings of one file, in line order, of which only the first
+// MaxListedWarnings are kept: the list is cut back whenever it holds twice
+// that many, and once it is full a warning past its last line is only
+// counted.
+class WarningList {
+public:
+    // Whether a warning on line would be kept (so its text is worth making).
+    bool wants(qint64 line) const { return !full_ || line <= lastKept_; }
+
+    // rank orders warnings of one line: 0 before 1.
+    void add(qint64 line, int rank, const char* code, QString message) {
+        if (!wants(line)) {
+            ++omitted_;
+            return;
+        }
+        items_.append({line, rank, {line, QLatin1String(code), std::move(message)}});
+        if (items_.size() >= 2 * MaxListedWarnings)
+            cut();
+    }
+    void countOmitted(qint64 n) { omitted_ += n; }
+
+    QList<CheckWarning> finish(qint64& omitted) {
+        cut();
+        omitted = omitted_;
+        QList<CheckWarning> list;
+        list.reserve(items_.size());
+        for (Item& item : items_)
+            list.append(std::move(item.warning));
+        return list;
+    }
+
+private:
+    struct Item {
+        qint64 line;
+        int rank;
+        CheckWarning warning;
+    };
+
+    void cut() {
+        std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+            return a.line != b.line ? a.line < b.line : a.rank < b.rank;
+        });
+        if (items_.size() >= MaxListedWarnings) {
+            omitted_ += items_.size() - MaxListedWarnings;
+            items_.resize(MaxListedWarnings);
+            full_ = true;
+            lastKept_ = items_.last().line;
+        }
+    }
+
+    QList<Item> items_;
+    qint64 omitted_ = 0;
+    bool full_ = false;
+    qint64 lastKept_ = 0;
+};
+
+// Where the parts of one slot begin in the file.
+struct SlotLines {
+    qint64 question = 0;
+    OneBased<qint64, MaxAnswers> answers{};
+    qint64 key = 0;
+};
+
 class Checker : public ReadObserver {
 public:
-    QList<CheckWarning> warnings;
-    QList<CheckWarning> encodingWarnings; // first among those of their line
-    qint64 openQuestionLine = 0;          // first line with text after the last key line
+    WarningList list;
+    qint64 openQuestionLine = 0; // first line with text after the last key line
+    OneBased<SlotLines, SlotCount> slotLines{};
 
-    void warn(qint64 line, const QString& message) { warnings.append({line, message}); }
+    template <typename Message>
+    void warn(qint64 line, const char* code, Message&& message, int rank = 1) {
+        if (list.wants(line))
+            list.add(line, rank, code, message());
+        else
+            list.add(line, rank, code, QString());
+    }
 
     void rawBytes(QByteArrayView bytes) override {
         qint64 line = 0;
         const Utf8Finder::Find find = utf8_.scan(bytes, line);
-        if (find != Utf8Finder::Find::Nothing)
-            encodingWarnings.append(
-                {line, find == Utf8Finder::Find::ByteOrderMark
-                           ? QStringLiteral("het bestand begint met een UTF-8-kenmerk (BOM); "
-                                            "sla het op als DOS- of Windows-tekst")
-                           : QStringLiteral("het bestand lijkt UTF-8: letters met accenten worden "
-                                            "verkeerd getoond; sla het op als DOS- of "
-                                            "Windows-tekst")});
+        if (find == Utf8Finder::Find::ByteOrderMark)
+            warn(
+                line, "utf8-kenmerk",
+                [] {
+                    return QStringLiteral("het bestand begint met een UTF-8-kenmerk (BOM); "
+                                          "sla het op als DOS- of Windows-tekst");
+                },
+                0);
+        else if (find == Utf8Finder::Find::Sequence)
+            warn(
+                line, "utf8",
+                [] {
+                    return QStringLiteral("het bestand lijkt UTF-8: letters met accenten worden "
+                                          "verkeerd getoond; sla het op als DOS- of "
+                                          "Windows-tekst");
+                },
+                0);
+        windows_.scan(bytes);
+        keyStarts_.scan(bytes);
     }
 
     void line(const ReadLine& l) override {
         if (l.droppedZero)
-            warn(l.number, QStringLiteral("byte 0 in deze regel; die wordt overgeslagen"));
+            warn(l.number, "byte-0",
+                 [] { return QStringLiteral("byte 0 in deze regel; die wordt overgeslagen"); });
         if (l.shortened && shortenedParts_.insert({l.slot, l.part}).second)
-            warn(l.number, QStringLiteral("%1 van vraag %2 is langer dan %3 bytes; de rest valt "
-                                          "weg")
-                               .arg(l.part == QuestionPart ? QStringLiteral("de vraagtekst")
-                                                           : "antwoord " + letter(l.part))
-                               .arg(l.slot)
-                               .arg(MaxTextBytes));
+            warn(l.number, "ingekort", [&] {
+                return QStringLiteral("%1 van vraag %2 is langer dan %3 bytes; de rest valt weg")
+                    .arg(l.part == QuestionPart ? QStringLiteral("de vraagtekst")
+                                                : "antwoord " + letter(l.part))
+                    .arg(l.slot)
+                    .arg(MaxTextBytes);
+            });
+        if (l.slot >= 1 && l.slot <= SlotCount) {
+            SlotLines& s = slotLines[l.slot];
+            if (l.kind == LineKind::AnswerStart && l.part >= 1 && l.part <= MaxAnswers)
+                s.answers[l.part] = l.number;
+            else if (l.kind == LineKind::Key)
+                s.key = l.number;
+            else if (l.part == QuestionPart && s.question == 0 && !l.text.isEmpty())
+                s.question = l.number;
+        }
         switch (l.kind) {
         case LineKind::AnswerStart:
             answerStart(l);
@@ -120,22 +375,38 @@ public:
     }
 
     void moreFollows(qint64 lineNumber) override {
-        warn(lineNumber, QStringLiteral("meer dan %1 vragen: vanaf hier wordt niets meer "
-                                        "ingelezen")
-                             .arg(SlotCount));
+        warn(lineNumber, "meer-dan-40", [] {
+            return QStringLiteral("meer dan %1 vragen: vanaf hier wordt niets meer ingelezen")
+                .arg(SlotCount);
+        });
+    }
+
+    // The checks that need the whole file.
+    void finish(const ReadResult& r) {
+        if (openQuestionLine > 0 && !r.readError && r.loadedCount < SlotCount)
+            warn(openQuestionLine, "geen-sleutelregel", [] {
+                return QStringLiteral("vraag zonder sleutelregel aan het einde van het bestand: "
+                                      "deze vraag wordt niet ingelezen");
+            });
+        gluedKeys();
+        sameTexts(r);
+        keyRuns(r);
+        windowsPunctuation();
     }
 
 private:
     void answerStart(const ReadLine& l) {
-        const QString start = quoted(l.text.first(2));
         if (l.text.size() >= 3 && l.text[2] != ' ' && l.text[2] != '\t')
-            warn(l.number, QStringLiteral("geen spatie na %1: het teken %2 valt weg")
-                               .arg(start, quoted(l.text.sliced(2, 1))));
+            warn(l.number, "geen-spatie", [&] {
+                return QStringLiteral("geen spatie na %1: het teken %2 valt weg")
+                    .arg(quoted(l.text.first(2)), quoted(l.text.sliced(2, 1)));
+            });
         if (l.partEmpty)
-            warn(l.number, QStringLiteral("%1 zonder tekst op dezelfde regel: van de volgende "
-                                          "regel van antwoord %2 vallen de eerste drie tekens "
-                                          "weg")
-                               .arg(start, letter(l.part)));
+            warn(l.number, "antwoord-op-volgende-regel", [&] {
+                return QStringLiteral("%1 zonder tekst op dezelfde regel: van de volgende "
+                                      "regel van antwoord %2 vallen de eerste drie tekens weg")
+                    .arg(quoted(l.text.first(2)), letter(l.part));
+            });
     }
 
     void key(const ReadLine& l) {
@@ -143,26 +414,53 @@ private:
         const char k = l.keyLetter;
         const int n = int(static_cast<unsigned char>(k)) - 64;
         if (l.answerCount == 0)
-            warn(l.number, QStringLiteral("vraag %1 heeft geen antwoorden").arg(l.slot));
+            warn(l.number, "geen-antwoorden",
+                 [&] { return QStringLiteral("vraag %1 heeft geen antwoorden").arg(l.slot); });
         else if (k == ' ')
-            warn(l.number, QStringLiteral("de sleutelletter is een spatie: schrijf de letter "
-                                          "direct na de ster, zoals \"*a\""));
+            warn(l.number, "sleutel-spatie", [] {
+                return QStringLiteral("de sleutelletter is een spatie: schrijf de letter direct "
+                                      "na de ster, zoals \"*a\"");
+            });
         else if (n < 1 || n > MaxAnswers)
-            warn(l.number, QStringLiteral("sleutelletter %1 is geen antwoordletter (A tot en "
-                                          "met E)")
-                               .arg(quoted(QByteArrayView(&k, 1))));
+            warn(l.number, "sleutel-geen-letter", [&] {
+                return QStringLiteral("sleutelletter %1 is geen antwoordletter (A tot en met E)")
+                    .arg(quoted(QByteArrayView(&k, 1)));
+            });
         else if (n > l.answerCount)
-            warn(l.number, QStringLiteral("sleutel %1 noemt geen antwoord: vraag %2 heeft alleen "
-                                          "de antwoorden A tot en met %3")
-                               .arg(letter(n))
-                               .arg(l.slot)
-                               .arg(letter(l.answerCount)));
+            warn(l.number, "sleutel-te-hoog", [&] {
+                return QStringLiteral("sleutel %1 noemt geen antwoord: vraag %2 heeft alleen de "
+                                      "antwoorden A tot en met %3")
+                    .arg(letter(n))
+                    .arg(l.slot)
+                    .arg(letter(l.answerCount));
+            });
+        if (k != ' ')
+            keyLines_.append({l.number, k});
+    }
+
+    // Text glued to a key letter ("*BC"), once the raw bytes are known.
+    void gluedKeys() {
+        keyStarts_.finish();
+        for (const auto& keyLine : keyLines_) {
+            const qint64 number = keyLine.first;
+            const char k = keyLine.second;
+            const char third = keyStarts_.third(number);
+            if (third != 0 && third != ' ' && third != '\t')
+                warn(number, "tekst-na-sleutel", [&] {
+                    const char key[] = {'*', k};
+                    return QStringLiteral("tekst direct na de sleutelletter: alleen %1 telt; "
+                                          "schrijf een spatie na %2")
+                        .arg(quoted(QByteArrayView(&k, 1)), quoted(QByteArrayView(key, 2)));
+                });
+        }
     }
 
     void text(const ReadLine& l) {
         if (l.text.size() == 1 && l.text[0] == '*') {
-            warn(l.number, QStringLiteral("losse \"*\" is geen sleutelregel: de vraag loopt door; "
-                                          "schrijf de sleutelletter direct na de ster"));
+            warn(l.number, "losse-ster", [] {
+                return QStringLiteral("losse \"*\" is geen sleutelregel: de vraag loopt door; "
+                                      "schrijf de sleutelletter direct na de ster");
+            });
             return;
         }
         if (l.text.size() < 2 || l.text[1] != '.')
@@ -170,18 +468,100 @@ private:
         const char first = UpperAscii(l.text[0]);
         if (first < 'A' || first > 'F')
             return;
-        const QString start = quoted(l.text.first(2));
         if (l.part == MaxAnswers)
-            warn(l.number, QStringLiteral("na antwoord E begint geen antwoord meer: %1 wordt "
-                                          "tekst van antwoord E")
-                               .arg(start));
+            warn(l.number, "na-antwoord-e", [&] {
+                return QStringLiteral("na antwoord E begint geen antwoord meer: %1 wordt tekst "
+                                      "van antwoord E")
+                    .arg(quoted(l.text.first(2)));
+            });
         else
-            warn(l.number, QStringLiteral("%1 begint hier geen nieuw antwoord, want \"%2.\" wordt "
-                                          "verwacht: de regel hoort bij %3")
-                               .arg(start, letter(l.part + 1), partName(l.part)));
+            warn(l.number, "verkeerde-letter", [&] {
+                return QStringLiteral("%1 begint hier geen nieuw antwoord, want \"%2.\" wordt "
+                                      "verwacht: de regel hoort bij %3")
+                    .arg(quoted(l.text.first(2)), letter(l.part + 1), partName(l.part));
+            });
+    }
+
+    void sameTexts(const ReadResult& r) {
+        std::map<QString, int> questions; // comparable text -> first slot
+        for (int i = 1; i <= r.loadedCount; ++i) {
+            const ReadSlot& s = r.questions[i];
+            const SlotLines& lines = slotLines[i];
+            const QString q = comparable(s.question);
+            if (!q.isEmpty()) {
+                const auto found = questions.emplace(q, i);
+                const int earlier = found.first->second;
+                if (!found.second)
+                    warn(lines.question ? lines.question : lines.key, "vraag-dubbel", [&] {
+                        return QStringLiteral("vraag %1 is gelijk aan vraag %2")
+                            .arg(i)
+                            .arg(earlier);
+                    });
+            }
+            std::map<QString, int> answers;
+            for (int n = 1; n <= s.answerCount; ++n) {
+                const QString a = comparable(s.answers[n]);
+                if (a.isEmpty())
+                    continue;
+                const auto found = answers.emplace(a, n);
+                const int earlier = found.first->second;
+                if (!found.second)
+                    warn(lines.answers[n] ? lines.answers[n] : lines.key, "antwoord-dubbel", [&] {
+                        return QStringLiteral("antwoord %1 van vraag %2 is gelijk aan antwoord %3")
+                            .arg(letter(n))
+                            .arg(i)
+                            .arg(letter(earlier));
+                    });
+            }
+        }
+    }
+
+    void keyRuns(const ReadResult& r) {
+        constexpr int LongRun = 5;
+        int start = 1;
+        for (int i = 1; i <= r.loadedCount + 1; ++i) {
+            const char k = i <= r.loadedCount ? r.questions[i].correctLetter : 0;
+            if (i <= r.loadedCount && k == r.questions[start].correctLetter)
+                continue;
+            const char run = r.questions[start].correctLetter;
+            if (i - start >= LongRun && run >= 'A' && run <= 'E')
+                warn(slotLines[start].key, "sleutel-reeks", [&] {
+                    return QStringLiteral("vraag %1 tot en met %2 hebben allemaal sleutel %3")
+                        .arg(start)
+                        .arg(i - 1)
+                        .arg(QLatin1Char(run));
+                });
+            start = i;
+        }
+    }
+
+    void windowsPunctuation() {
+        if (utf8_.found())
+            return; // the bytes belong to UTF-8 sequences
+        qint64 beyond = 0;
+        for (const WindowsPunctuation::Line& line : windows_.finish(beyond)) {
+            warn(line.number, "windows-teken", [&] {
+                QStringList parts;
+                for (const char b : line.bytes) {
+                    const QString shown = static_cast<unsigned char>(b) == 0xA0
+                                              ? QStringLiteral("vaste spatie")
+                                              : quoted(QByteArrayView(&b, 1));
+                    parts << QStringLiteral("%1 wordt \"%2\"")
+                                 .arg(shown, QString(QLatin1Char(foldAccent(b))));
+                }
+                return (line.bytes.size() == 1
+                            ? QStringLiteral("Windows-teken wordt in Tentor een letter: ")
+                            : QStringLiteral("Windows-tekens worden in Tentor letters: ")) +
+                       parts.join(QStringLiteral(", "));
+            });
+        }
+        list.countOmitted(beyond);
     }
 
     Utf8Finder utf8_;
+    WindowsPunctuation windows_;
+    KeyLineStarts keyStarts_;
+    QList<std::pair<qint64, char>> keyLines_; // key lines with a letter, at most 40
     std::set<std::pair<int, int>> shortenedParts_;
 };
 
@@ -191,14 +571,8 @@ CheckReport checkExam(QIODevice& source) {
     Checker checker;
     CheckReport report;
     report.result = readExam(source, &checker);
-    const ReadResult& r = report.result;
-    if (checker.openQuestionLine > 0 && !r.readError && r.loadedCount < SlotCount)
-        checker.warn(checker.openQuestionLine,
-                     QStringLiteral("vraag zonder sleutelregel aan het einde van het bestand: "
-                                    "deze vraag wordt niet ingelezen"));
-    report.warnings = checker.encodingWarnings + checker.warnings;
-    std::stable_sort(report.warnings.begin(), report.warnings.end(),
-                     [](const CheckWarning& a, const CheckWarning& b) { return a.line < b.line; });
+    checker.finish(report.result);
+    report.warnings = checker.list.finish(report.omitted);
     return report;
 }
 
@@ -237,12 +611,11 @@ QJsonObject reportJson(const QString& path, const CheckReport& report) {
     }
     QJsonArray warnings;
     for (const CheckWarning& w : report.warnings)
-        warnings.append(QJsonObject{{"line", double(w.line)}, {"message", w.message}});
-    return QJsonObject{{"file", path},
-                       {"slots", slotList},
-                       {"more", r.more},
-                       {"shortened", r.shortened},
-                       {"warnings", warnings}};
+        warnings.append(
+            QJsonObject{{"line", double(w.line)}, {"code", w.code}, {"message", w.message}});
+    return QJsonObject{{"file", path},         {"slots", slotList},
+                       {"more", r.more},       {"shortened", r.shortened},
+                       {"warnings", warnings}, {"omitted", double(report.omitted)}};
 }
 
 } // namespace tentor

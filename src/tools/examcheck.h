@@ -13,12 +13,19 @@ namespace tentor {
 // A spot in an exam file that an author should look at.
 struct CheckWarning {
     qint64 line = 0;
+    QString code; // the kind of warning, stable across versions ("losse-ster")
     QString message;
 };
 
+// A report lists at most this many warnings per file; the rest is only counted.
+inline constexpr qsizetype MaxListedWarnings = 1000;
+
 struct CheckReport {
     ReadResult result;
-    QList<CheckWarning> warnings; // by line
+    QList<CheckWarning> warnings; // by line, the first MaxListedWarnings of them
+    qint64 omitted = 0;           // warnings beyond those
+
+    qint64 warningCount() const { return warnings.size() + omitted; }
 };
 
 // Reads an exam as the program does and explains what it found suspicious,
@@ -29,8 +36,8 @@ CheckReport checkExam(QIODevice& source);
 // questions; A to E always, other letters after them.
 QString keyCounts(const ReadResult& result);
 
-// {"file", "slots", "more", "shortened", "warnings"}; texts decoded as the
-// program shows them.
+// {"file", "slots", "more", "shortened", "warnings", "omitted"}; texts
+// decoded as the program shows them; each warning {"line", "code", "message"}.
 QJsonObject reportJson(const QString& path, const CheckReport& report);
 
 } // namespace tentor

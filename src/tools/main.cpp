@@ -1,6 +1,7 @@
 // tentor-check: checks exam files for authors, as the program reads them.
 
 #include "tools/checkcommand.h"
+#include "tools/fileaccess.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -9,5 +10,5 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return tentor::runCheck(app.arguments().mid(1), out, err);
+    return tentor::runCheck(tentor::commandArguments(argc, argv), out, err);
 }

@@ -1,5 +1,8 @@
+#include "examdevices.h"
 #include "tools/checkcommand.h"
 #include "tools/examcheck.h"
+#include "tools/examdiff.h"
+#include "tools/fileaccess.h"
 #include "workedexample.h"
 
 #include <QBuffer>
@@ -9,6 +12,14 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstring>
+#include <fcntl.h>
+#include <limits>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace tentor;
 
@@ -24,7 +35,16 @@ CheckReport checkBytes(const QByteArray& bytes) {
 QByteArray questions(int count) {
     QByteArray file;
     for (int i = 1; i <= count; ++i)
-        file += "Vraag\r\nA. ja\r\nB. nee\r\n*" + QByteArray(i % 2 ? "a" : "b") + "\r\n";
+        file += "Vraag " + QByteArray::number(i) + "\r\nA. ja\r\nB. nee\r\n*" +
+                QByteArray(i % 2 ? "a" : "b") + "\r\n";
+    return file;
+}
+
+// count questions with distinct texts, all with the same key.
+QByteArray repeatedKey(int count, char key) {
+    QByteArray file;
+    for (int i = 1; i <= count; ++i)
+        file += "Zelfde sleutel " + QByteArray::number(i) + "\nA. a\nB. b\nC. c\n*" + key + "\n";
     return file;
 }
 
@@ -61,6 +81,20 @@ private slots:
     void readErrorIsAnError();
     void executableExitStatus_data();
     void executableExitStatus();
+    void notARegularFile_data();
+    void notARegularFile();
+    void deviceEndsAtOnce();
+    void warningsAreCapped();
+    void fileNameAsBytes();
+    void displayName_data();
+    void displayName();
+    void controlBytesAreShownEscaped();
+    void piecesReadTheSame_data();
+    void piecesReadTheSame();
+    void difference_data();
+    void difference();
+    void differenceCommand_data();
+    void differenceCommand();
 
 private:
     QTemporaryDir dir_;
@@ -123,6 +157,38 @@ void TestExamCheck::warnings_data() {
     row("Windows-1252 letters are no UTF-8", "V\xE9\xEB\nA. caf\xE9\n*a\n", {});
     row("several faults in line order", "V\nA.x\n*\n*z\n",
         {"2|valt weg", "2|eerste drie tekens", "3|losse", "4|geen antwoordletter"});
+
+    // Content.
+    row("question equal to an earlier one, case and spaces aside",
+        "Vraag een\nA. a\nB. b\n*a\nV2\nA. a\nB. b\n*b\n  VRAAG   een \nA. c\nB. d\n*b\n",
+        {"9|vraag-dubbel|vraag 3 is gelijk aan vraag 1"});
+    row("question over two lines equal to one on one line",
+        "Vraag\neen\nA. a\nB. b\n*a\nvraag een\nA. c\nB. d\n*b\n",
+        {"6|vraag 2 is gelijk aan vraag 1"});
+    row("two equal answers", "V\nA. Ja\nB. nee\nC.  ja \n*a\n",
+        {"4|antwoord-dubbel|antwoord C van vraag 1 is gelijk aan antwoord A"});
+    row("empty answers are not compared", "V\nA. \nB. \n*a\n",
+        {"2|eerste drie tekens", "3|eerste drie tekens"});
+    row("text glued to the key letter", "V\nA. a\nB. b\n*BC\n",
+        {"4|tekst-na-sleutel|alleen \"B\" telt; schrijf een spatie na \"*B\""});
+    row("text after a space behind the key letter", "V\nA. a\nB. b\n*b goed\n", {});
+    row("five questions with the same key", questions(1) + repeatedKey(5, 'b'),
+        {"9|sleutel-reeks|vraag 2 tot en met 6 hebben allemaal sleutel B"});
+    row("four questions with the same key", repeatedKey(4, 'c') + questions(1), {});
+    row("Windows quotes and dash", "Zeg \x93ja\x94\nA. een \x96 twee\nB. b\n*a\n",
+        {"1|windows-teken|\"\u201c\" wordt \"o\", \"\u201d\" wordt \"o\"",
+         "2|windows-teken|\"\u2013\" wordt \"u\""});
+    row("Windows no-break space", "10\xA0km\nA. a\nB. b\n*a\n", {"1|vaste spatie wordt \"a\""});
+    row("Windows letters show a Windows file", "Caf\xE9\nA. \x8A\x82\x82n\nB. b\n*a\n",
+        {"2|worden in Tentor letters: \"\u0160\" wordt \"e\", \"\u201a\" wordt \"e\""});
+    row("code page 437 letters in words and at their edges",
+        "Wat is \x82\x82n idee\x89n? Caf\x82.\nA. na\x8B"
+        "ef co\x94rdinatie\nB. \x81"
+        "ber, twee \x85 "
+        "drie\n*a\n",
+        {});
+    row("UTF-8 dash is no Windows dash", "V \xE2\x80\x93 w\nA. a\nB. b\n*a\n",
+        {"1|utf8|lijkt UTF-8"});
 }
 
 void TestExamCheck::warnings() {
@@ -134,9 +200,13 @@ void TestExamCheck::warnings() {
         actual << QString::number(w.line) + u'|' + w.message;
     QCOMPARE(actual.size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i) {
-        const QString line = expected[i].section(u'|', 0, 0) + u'|';
-        QVERIFY2(actual[i].startsWith(line) && actual[i].contains(expected[i].section(u'|', 1)),
+        // "line|text", or "line|code|text" where the code matters.
+        const QStringList parts = expected[i].split(u'|');
+        const QString line = parts[0] + u'|';
+        QVERIFY2(actual[i].startsWith(line) && actual[i].contains(parts.last()),
                  qPrintable(actual[i] + " <> " + expected[i]));
+        if (parts.size() == 3)
+            QCOMPARE(report.warnings[i].code, parts[1]);
     }
 }
 
@@ -201,6 +271,7 @@ void TestExamCheck::workedExampleAsJson() {
         {"more", false},
         {"shortened", false},
         {"warnings", QJsonArray{}},
+        {"omitted", 0},
     };
     QCOMPARE(doc.object(), expected);
     QCOMPARE(doc.object().keys(), expected.keys()); // no other members
@@ -224,10 +295,14 @@ void TestExamCheck::jsonKeepsTextsAsShown() {
     QCOMPARE(json["more"].toBool(), true);
     QCOMPARE(json["shortened"].toBool(), false);
     const QJsonArray warnings = json["warnings"].toArray();
-    QCOMPARE(warnings.size(), 2);
-    QCOMPARE(warnings[0].toObject()["line"].toInt(), 4);
-    QVERIFY(warnings[0].toObject()["message"].toString().contains("geen antwoordletter"));
-    QCOMPARE(warnings[1].toObject()["line"].toInt(), 4 + 39 * 4 + 1); // the 41st question
+    QCOMPARE(warnings.size(), 3);
+    QCOMPARE(warnings[0].toObject()["line"].toInt(), 3);
+    QCOMPARE(warnings[0].toObject()["code"].toString(), "windows-teken");
+    QCOMPARE(warnings[1].toObject()["line"].toInt(), 4);
+    QVERIFY(warnings[1].toObject()["message"].toString().contains("geen antwoordletter"));
+    QCOMPARE(warnings[1].toObject()["code"].toString(), "sleutel-geen-letter");
+    QCOMPARE(warnings[2].toObject()["line"].toInt(), 4 + 39 * 4 + 1); // the 41st question
+    QCOMPARE(warnings[2].toObject()["code"].toString(), "meer-dan-40");
 }
 
 void TestExamCheck::commandLine_data() {
@@ -318,6 +393,253 @@ void TestExamCheck::executableExitStatus() {
         if (status == 1)
             QVERIFY(out.startsWith(warned_ + ":3: waarschuwing: sleutel C"));
     }
+}
+
+// Each row makes something that is no regular file; the checker refuses it
+// without reading, also when nothing would ever arrive from it.
+void TestExamCheck::notARegularFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("named pipe without a writer") << "fifo";
+    QTest::newRow("socket") << "socket";
+    QTest::newRow("character device") << "device";
+}
+
+void TestExamCheck::notARegularFile() {
+    QFETCH(QString, kind);
+    QString path = dir_.filePath("ding-" + kind);
+    if (kind == "folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == "fifo") {
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    } else if (kind == "socket") {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        QVERIFY(std::size_t(name.size()) < sizeof address.sun_path);
+        std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+        QVERIFY(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0);
+        ::close(fd);
+    } else {
+        path = "/dev/null";
+    }
+    for (const QStringList& arguments : {QStringList{path}, QStringList{"--json", path}}) {
+        const Run r = run(arguments);
+        QCOMPARE(r.status, CheckUnreadable);
+        QVERIFY2(r.err.contains(path + ": is geen gewoon bestand"), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+    }
+    const Run both = run(QStringList{path, clean_});
+    QCOMPARE(both.status, CheckUnreadable);
+    QVERIFY2(both.out.contains(clean_ + ": 2 vragen ingelezen"), qPrintable(both.out));
+}
+
+void TestExamCheck::deviceEndsAtOnce() {
+    // /dev/zero never ends; a named pipe with no writer never delivers.
+    const QString fifo = dir_.filePath("leeg-kanaal");
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    QProcess process;
+    process.start(TENTOR_CHECK_EXE, {"/dev/zero", fifo});
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitCode(), CheckUnreadable);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(err.contains("/dev/zero: is geen gewoon bestand") &&
+                 err.contains(fifo + ": is geen gewoon bestand"),
+             qPrintable(err));
+}
+
+void TestExamCheck::warningsAreCapped() {
+    // Every lone star is a warning, and the question stays without a key line.
+    const int stars = 3000;
+    const QByteArray file = QByteArray("*\r\n").repeated(stars);
+    const CheckReport report = checkBytes(file);
+    QCOMPARE(report.warnings.size(), MaxListedWarnings);
+    QCOMPARE(report.warningCount(), stars + 1);
+    QCOMPARE(report.omitted, stars + 1 - MaxListedWarnings);
+    QCOMPARE(report.warnings.first().line, 1);
+    QCOMPARE(report.warnings.last().line, MaxListedWarnings - 1); // line 1 holds two
+    QCOMPARE(report.warnings[1].code, "geen-sleutelregel");
+
+    const QString path = dir_.filePath("sterren.tnr");
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(file);
+    out.close();
+    const Run text = run(QStringList{path});
+    QCOMPARE(text.status, CheckWarnings);
+    QCOMPARE(text.out.count(": waarschuwing: "), MaxListedWarnings);
+    QVERIFY2(text.out.endsWith(QString("%1: ... en nog %2 waarschuwingen\n"
+                                       "%1: 0 vragen ingelezen; sleutels: A 0, B 0, C 0, D 0, "
+                                       "E 0; %3 waarschuwingen\n")
+                                   .arg(path)
+                                   .arg(stars + 1 - MaxListedWarnings)
+                                   .arg(stars + 1)),
+             qPrintable(text.out.right(300)));
+    const Run json = run(QStringList{"--json", path});
+    QCOMPARE(json.status, CheckWarnings);
+    const QJsonObject object = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    QCOMPARE(object["warnings"].toArray().size(), MaxListedWarnings);
+    QCOMPARE(object["omitted"].toInt(), stars + 1 - MaxListedWarnings);
+}
+
+void TestExamCheck::fileNameAsBytes() {
+    // "café" in Latin-1: no UTF-8, yet a name the system gives.
+    const QByteArray name = QFile::encodeName(dir_.path()) + "/caf\xE9.tnr";
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    QVERIFY(fd >= 0);
+    const QByteArray bytes = workedExample();
+    QCOMPARE(::write(fd, bytes.constData(), std::size_t(bytes.size())), bytes.size());
+    ::close(fd);
+    QString out, err;
+    QTextStream outStream(&out), errStream(&err);
+    QCOMPARE(runCheck(QList<QByteArray>{name}, outStream, errStream), CheckClean);
+    outStream.flush();
+    errStream.flush();
+    QCOMPARE(err, QString());
+    ::unlink(name.constData()); // QTemporaryDir knows no such name
+    QCOMPARE(out, dir_.path() +
+                      "/caf\\xE9.tnr: 2 vragen ingelezen; sleutels: A 1, B 1, C 0, D 0, E 0; geen "
+                      "waarschuwingen\n");
+}
+
+void TestExamCheck::displayName_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain") << QByteArray("examen.tnr") << "examen.tnr";
+    QTest::newRow("UTF-8 letter") << QByteArray("caf\xC3\xA9.tnr") << "caf\u00e9.tnr";
+    QTest::newRow("Latin-1 letter") << QByteArray("caf\xE9.tnr") << "caf\\xE9.tnr";
+    QTest::newRow("overlong slash") << QByteArray("a\xC0\xAF") << "a\\xC0\\xAF";
+    QTest::newRow("escape and bell") << QByteArray("\x1B[2J\x07.tnr") << "\\x1B[2J\\x07.tnr";
+    QTest::newRow("C1 control in UTF-8") << QByteArray("x\xC2\x9By") << "x\\x9By";
+}
+
+void TestExamCheck::displayName() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    QCOMPARE(tentor::displayName(bytes), shown);
+}
+
+void TestExamCheck::controlBytesAreShownEscaped() {
+    const QString path = dir_.filePath("stuurtekens.tnr");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("V\nA.\x1B]0;titel\x07\nB. b\n*\x9D\n");
+    file.close();
+    const Run r = run(QStringList{path});
+    QCOMPARE(r.status, CheckWarnings);
+    QVERIFY2(r.out.contains("het teken \"\\x1B\" valt weg"), qPrintable(r.out));
+    QVERIFY2(r.out.contains("sleutelletter \"\\x9D\" is geen"), qPrintable(r.out));
+    QVERIFY2(r.out.contains(", \\x9D 1; "), qPrintable(r.out));
+    for (const QChar c : r.out)
+        QVERIFY2(c == u'\n' || (c >= u' ' && c != u'\x7f' && (c < u'\x80' || c > u'\x9f')),
+                 qPrintable(QString::number(c.unicode(), 16)));
+}
+
+// The checker warns the same however the device hands out the bytes: a key
+// line, a Windows quote or a UTF-8 letter split over two reads.
+void TestExamCheck::piecesReadTheSame_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("glued key line") << QByteArray("V\nA. a\nB. b\n  *bcdefghij klm\n");
+    QTest::newRow("Windows quotes and dash")
+        << QByteArray("Zeg \x93ja\x94 \x96 nee\nA. 10\xA0km\nB. caf\xE9\x8A\n*a\n");
+    QTest::newRow("UTF-8 dash") << QByteArray("V \xE2\x80\x93 w\nA. a\nB. a\n*a\n");
+    QTest::newRow("several") << workedExample() + "V\nA. x\nB. x\n*bb\n" + questions(6);
+}
+
+void TestExamCheck::piecesReadTheSame() {
+    QFETCH(QByteArray, file);
+    const CheckReport whole = checkBytes(file);
+    QVERIFY(!whole.warnings.isEmpty());
+    for (const qint64 piece : {1, 2, 3, 5, 8}) {
+        testing::FailingDevice device(file, std::numeric_limits<int>::max(), piece);
+        device.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        const CheckReport inPieces = checkExam(device);
+        QCOMPARE(inPieces.warnings.size(), whole.warnings.size());
+        for (qsizetype i = 0; i < whole.warnings.size(); ++i) {
+            QCOMPARE(inPieces.warnings[i].line, whole.warnings[i].line);
+            QCOMPARE(inPieces.warnings[i].message, whole.warnings[i].message);
+        }
+    }
+}
+
+// Each row: the old and the new file, and the lines of the difference.
+void TestExamCheck::difference_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QStringList>("changes");
+    const QByteArray two = "Vraag een\nA. ja\nB. nee\n*a\nVraag twee\nA. x\nB. y\n*b\n";
+    QTest::newRow("same") << two << two << QStringList{};
+    QTest::newRow("same as read, written otherwise")
+        << two << QByteArray(two).replace("\n", "\r\n").replace("A. ja", "a. ja") << QStringList{};
+    QTest::newRow("key changed") << two << QByteArray(two).replace("*b", "*a")
+                                 << QStringList{"vraag 2: sleutel B -> A"};
+    QTest::newRow("question and answer changed")
+        << two << QByteArray(two).replace("Vraag een", "Vraag\neen").replace("B. y", "B. z")
+        << QStringList{"vraag 1: vraagtekst gewijzigd: \"Vraag een\" -> \"Vraag / een\"",
+                       "vraag 2: antwoord B gewijzigd: \"y\" -> \"z\""};
+    QTest::newRow("answer added and removed")
+        << two << QByteArray(two).replace("B. nee\n", "B. nee\nC. soms\n").replace("B. y\n", "")
+        << QStringList{"vraag 1: antwoord C toegevoegd: \"soms\"",
+                       "vraag 2: antwoord B verwijderd: \"y\""};
+    QTest::newRow("question added") << two << two + "Drie\nA. d\n*a\n"
+                                    << QStringList{"vraag 3 toegevoegd: \"Drie\""};
+    QTest::newRow("question removed") << two << two.first(two.indexOf("Vraag twee"))
+                                      << QStringList{"vraag 2 verwijderd: \"Vraag twee\""};
+    QTest::newRow("long text shortened")
+        << two << QByteArray(two).replace("Vraag een", QByteArray(100, 'v'))
+        << QStringList{"vraag 1: vraagtekst gewijzigd: \"Vraag een\" -> \"" + QString(57, u'v') +
+                       "...\""};
+}
+
+void TestExamCheck::difference() {
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(QStringList, changes);
+    QCOMPARE(examDifferences(checkBytes(before).result, checkBytes(after).result), changes);
+}
+
+void TestExamCheck::differenceCommand_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("same") << QStringList{"--verschil", "CLEAN", "CLEAN"} << CheckClean
+                          << "CLEAN -> CLEAN: geen verschillen\n"
+                          << "";
+    QTest::newRow("different")
+        << QStringList{"--verschil", "CLEAN", "WARNED"} << CheckWarnings
+        << "vraag 1: vraagtekst gewijzigd: \"Welk woord is goed gespeld?\" -> \"Vraag\"\n"
+           "vraag 1: antwoord A gewijzigd: \"reunie\" -> \"een\"\n"
+           "vraag 1: antwoord B verwijderd: \"reunnie\"\n"
+           "vraag 1: antwoord C verwijderd: \"reuny\"\n"
+           "vraag 1: sleutel A -> C\n"
+           "vraag 2 verwijderd: \"Welke kleur heeft / de zee?\"\n"
+           "CLEAN -> WARNED: 6 verschillen\n"
+        << "";
+    QTest::newRow("missing file") << QStringList{"--verschil", "CLEAN", "/geen/bestand.tnr"}
+                                  << CheckUnreadable << ""
+                                  << "kan niet geopend worden";
+    QTest::newRow("one file") << QStringList{"--verschil", "CLEAN"} << CheckUnreadable << ""
+                              << "Gebruik:";
+    QTest::newRow("with json") << QStringList{"--verschil", "--json", "CLEAN", "CLEAN"}
+                               << CheckUnreadable << ""
+                               << "Gebruik:";
+}
+
+void TestExamCheck::differenceCommand() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    for (QString& a : arguments)
+        a.replace("CLEAN", clean_).replace("WARNED", warned_);
+    out.replace("CLEAN", clean_).replace("WARNED", warned_);
+    const Run r = run(arguments);
+    QCOMPARE(r.status, status);
+    QCOMPARE(r.out, out);
+    QVERIFY2(err.isEmpty() ? r.err.isEmpty() : r.err.contains(err), qPrintable(r.err));
 }
 
 QTEST_GUILESS_MAIN(TestExamCheck)

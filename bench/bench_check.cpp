@@ -1,0 +1,110 @@
+// Peak memory and time of tentor-check on files that warn on every line (a
+// lone "*" per line): the checker lists the first 1000 warnings and counts
+// the rest, so its peak resident memory must stay flat, under 64 MiB, however
+// long the file. Each run starts the installed-beside program as a child
+// process and reads its peak from the kernel (ru_maxrss).
+//   bench_check [--benchmark_repetitions=3]
+// The program is build-dir/src/tools/tentor-check beside this benchmark's
+// build-dir/bench, or the one TENTOR_CHECK names.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+std::string checker() {
+    if (const char* path = std::getenv("TENTOR_CHECK"))
+        return path;
+    char self[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string dir = n > 0 ? std::string(self, std::size_t(n)) : std::string("bench/x");
+    dir = dir.substr(0, dir.rfind('/'));
+    return dir + "/../src/tools/tentor-check";
+}
+
+// A file of size bytes of "*" CR LF lines, made once per size.
+std::string starFile(long size) {
+    const std::string path =
+        "/tmp/bench_check_" + std::to_string(getpid()) + "_" + std::to_string(size) + ".tnr";
+    std::ifstream existing(path);
+    if (!existing) {
+        std::ofstream out(path, std::ios::binary);
+        const std::string block = [] {
+            std::string b;
+            for (int i = 0; i < 4096; ++i)
+                b += "*\r\n";
+            return b;
+        }();
+        for (long written = 0; written < size; written += long(block.size()))
+            out.write(block.data(),
+                      std::streamsize(std::min<long>(long(block.size()), size - written)));
+    }
+    return path;
+}
+
+// Runs the checker once; its peak resident memory in KiB, or -1.
+long runOnce(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 1, 0); // O_WRONLY
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed)
+        return -1;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 1)
+        return -1;
+    return usage.ru_maxrss;
+}
+
+void check(benchmark::State& state, bool json) {
+    const long size = state.range(0) * 1000 * 1000;
+    std::vector<std::string> arguments = {checker()};
+    if (json)
+        arguments.push_back("--json");
+    arguments.push_back(starFile(size));
+    long peak = 0;
+    for (auto _ : state) {
+        const long kib = runOnce(arguments);
+        if (kib < 0) {
+            state.SkipWithError("tentor-check did not run (set TENTOR_CHECK)");
+            break;
+        }
+        peak = std::max(peak, kib);
+    }
+    state.counters["peak_MiB"] = double(peak) / 1024;
+    state.counters["MB"] = double(state.range(0));
+    std::remove(arguments.back().c_str());
+}
+
+void BM_CheckText(benchmark::State& state) {
+    check(state, false);
+}
+void BM_CheckJson(benchmark::State& state) {
+    check(state, true);
+}
+
+} // namespace
+
+BENCHMARK(BM_CheckText)->Arg(4)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CheckJson)->Arg(4)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();
