@@ -2,23 +2,13 @@
 #include "app/book.h"
 #include "app/tentorform.h"
 #include "exam/examreader.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "platform/regularfile.h"
 
 namespace tentor {
 
 namespace {
 
 const QString Melding = QStringLiteral("Melding");
-
-// Only a regular file is read: a folder, a pipe or a device could never be
-// read to its end (or not even opened without waiting).
-bool openExam(QFile& file) {
-    if (!QFileInfo(file.fileName()).isFile())
-        return false;
-    return file.open(QIODevice::ReadOnly);
-}
 
 } // namespace
 
@@ -30,8 +20,10 @@ void TTentorForm::Open1Click() {
 }
 
 void TTentorForm::loadFile(const QString& path) {
-    QFile file(path);
-    if (!openExam(file)) {
+    // Only a regular file is read: a folder, a pipe or a device could never be
+    // read to its end (or not even opened without waiting).
+    RegularFile opened = openRegularFile(path);
+    if (!opened) {
         desktop().messageBox(this,
                              QStringLiteral("Het geselecteerde bestand kon niet geopend worden!"),
                              QStringLiteral("Fout"), MessageIcon::Error);
@@ -39,8 +31,8 @@ void TTentorForm::loadFile(const QString& path) {
         return;
     }
     ClearExam();
-    const ReadResult result = readExam(file);
-    file.close();
+    const ReadResult result = readExam(*opened.file);
+    opened.file.reset();
 
     for (int i = 1; i <= SlotCount; ++i) {
         const ReadSlot& slot = result.questions[i];
