@@ -1,11 +1,51 @@
 #include "wrappedtext.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
+#include <QRect>
 
 #include <cmath>
 
 namespace tentor {
+
+namespace {
+
+// The widths of the words and blanks measured so far, for each font: texts
+// repeat their words, and every label of the question book shares a font,
+// so most words are shaped once for all labels. A width is the font's
+// horizontal advance of the piece alone, the same however it was found.
+class WidthCache {
+public:
+    QHash<QString, qreal>& forFont(const QFont& font) {
+        const QString key = font.key();
+        if (key != key_) {
+            key_ = key;
+            widths_.clear();
+        }
+        if (widths_.size() > MaxPieces)
+            widths_.clear();
+        return widths_;
+    }
+
+    void clear() {
+        key_.clear();
+        widths_.clear();
+    }
+
+private:
+    static constexpr qsizetype MaxPieces = 1 << 17;
+    QString key_;
+    QHash<QString, qreal> widths_;
+};
+
+thread_local WidthCache widthCache;
+
+} // namespace
+
+void WrappedText::forgetWidths() {
+    widthCache.clear();
+}
 
 void WrappedText::setText(const QString& text) {
     if (text == text_ && prepared_)
@@ -33,6 +73,7 @@ void WrappedText::prepare() {
     ascent_ = fm.ascent();
     lineHeight_ = int(std::ceil(fm.ascent() + fm.descent()));
     tokens_.clear();
+    QHash<QString, qreal>& widths = widthCache.forFont(font_);
     const auto kindOf = [](QChar c) {
         if (c == QLatin1Char('\n'))
             return Kind::Break;
@@ -50,8 +91,16 @@ void WrappedText::prepare() {
             while (end < text_.size() && kindOf(text_.at(end)) == kind)
                 ++end;
         const QString piece = text_.mid(i, end - i);
-        const qreal width =
-            kind == Kind::Word || kind == Kind::Space ? fm.horizontalAdvance(piece) : 0;
+        qreal width = 0;
+        if (kind == Kind::Word || kind == Kind::Space) {
+            const auto known = widths.constFind(piece);
+            if (known != widths.cend()) {
+                width = *known;
+            } else {
+                width = fm.horizontalAdvance(piece);
+                widths.insert(piece, width);
+            }
+        }
         tokens_.append({kind, piece, width});
         i = end;
     }
@@ -122,17 +171,23 @@ int WrappedText::widestLine() const {
     return int(std::ceil(widest));
 }
 
-void WrappedText::draw(QPainter& painter) const {
+void WrappedText::draw(QPainter& painter, const QRect& exposed) const {
     painter.setFont(font_);
-    qreal top = 0;
-    for (const Line& line : lines_) {
-        for (const Run& run : line.runs) {
+    qsizetype first = 0;
+    qsizetype last = lines_.size() - 1;
+    if (!exposed.isNull() && lineHeight_ > 0) {
+        // A line more on either side, for glyphs that reach beyond their line.
+        first = qMax(qsizetype(0), qsizetype(exposed.top() / lineHeight_) - 1);
+        last = qMin(last, qsizetype(exposed.bottom() / lineHeight_) + 1);
+    }
+    for (qsizetype n = first; n <= last; ++n) {
+        const qreal top = qreal(n) * lineHeight_;
+        for (const Run& run : lines_.at(n).runs) {
             QString text;
             for (int i = run.first; i <= run.last; ++i)
                 text += tokens_.at(i).text;
             painter.drawText(QPointF(run.x, top + ascent_), text);
         }
-        top += lineHeight_;
     }
 }
 
