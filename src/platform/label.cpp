@@ -37,6 +37,8 @@ void TLabel::setCaption(const QByteArray& caption) {
     converted_ = false;
     if (isVisible())
         convertCaption();
+    else if (!QLabel::text().isEmpty())
+        QLabel::setText(QString()); // nothing of an earlier caption lingers
     update();
 }
 

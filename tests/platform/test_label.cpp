@@ -145,6 +145,7 @@ void TestLabel::shownLabelHoldsItsText() {
     label.hide();
     label.setCaption("derde");
     QCOMPARE(label.text(), QStringLiteral("derde"));
+    QVERIFY2(!plain.text().startsWith(QLatin1String("tweede")), "no earlier caption lingers");
     label.show();
     QCOMPARE(plain.text(), QStringLiteral("derde"));
 }
