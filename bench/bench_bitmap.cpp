@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <malloc.h>
 #include <string>
 
 using namespace tentor;
@@ -149,6 +150,10 @@ BENCHMARK(BM_Open32Bit)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    // Every large block straight from the system and back to it when freed
+    // (no threshold that grows with use), so that the resident size shows
+    // each opening's own peak and nothing kept from the one before.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -156,7 +156,8 @@ protected:
         }
         if (done < wanted) {
             qint64 got = -1;
-            if (file_.seek(start_ + at))
+            // Read on where the last read ended; seek only after a jump.
+            if (file_.pos() == start_ + at || file_.seek(start_ + at))
                 got = file_.read(data + done, wanted - done);
             if (got < wanted - done)
                 cutShort_ = true;
