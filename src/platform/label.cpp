@@ -17,16 +17,11 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent) {
 
 namespace {
 
-// The caption for display: Windows-1252 (fromAnsi), a carriage return as a
+// The caption for display: the program's code page, a carriage return as a
 // line break ("\n").
 QString displayText(const QByteArray& caption) {
-    QString text(caption.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (const char c : caption) {
-        const auto b = static_cast<unsigned char>(c);
-        const char16_t high = b >= 0x80 && b <= 0x9F ? Cp1252High[b - 0x80] : 0;
-        *out++ = QChar(b == '\r' ? u'\n' : high ? high : char16_t(b));
-    }
+    QString text = fromAnsi(caption);
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
 }
 

@@ -15,28 +15,26 @@ namespace {
 // repeat their words, and every label of the question book shares a font,
 // so most words are shaped once for all labels. A width is the font's
 // horizontal advance of the piece alone, the same however it was found.
+// Bounded: a few fonts, and a font's widths are forgotten when it has very
+// many.
 class WidthCache {
 public:
     QHash<QString, qreal>& forFont(const QFont& font) {
         const QString key = font.key();
-        if (key != key_) {
-            key_ = key;
-            widths_.clear();
-        }
-        if (widths_.size() > MaxPieces)
-            widths_.clear();
-        return widths_;
+        if (!fonts_.contains(key) && fonts_.size() >= MaxFonts)
+            fonts_.clear();
+        QHash<QString, qreal>& widths = fonts_[key];
+        if (widths.size() > MaxPieces)
+            widths.clear();
+        return widths;
     }
 
-    void clear() {
-        key_.clear();
-        widths_.clear();
-    }
+    void clear() { fonts_.clear(); }
 
 private:
+    static constexpr qsizetype MaxFonts = 8;
     static constexpr qsizetype MaxPieces = 1 << 17;
-    QString key_;
-    QHash<QString, qreal> widths_;
+    QHash<QString, QHash<QString, qreal>> fonts_;
 };
 
 thread_local WidthCache widthCache;

@@ -80,12 +80,20 @@ void TestWrappedText::rebreakingEqualsFreshBreaking() {
     QFETCH(QString, text);
     const QFont font = bookFont();
     WrappedText::forgetWidths();
-    // Other texts in the same font first, so that many widths are known.
+    // The same words in another font must not lend it their widths.
+    QFont big = font;
+    big.setPointSize(14);
+    big.setBold(true);
+    WrappedText otherFont;
+    otherFont.setFont(big);
+    otherFont.setText(text + Mixed);
+    otherFont.breakLines(300, true);
+
+    // Other texts in the same font, so that many widths are known.
     WrappedText other;
     other.setFont(font);
     other.setText(Mixed + repeated(200));
     other.breakLines(300, true);
-
     WrappedText reused;
     reused.setFont(font);
     reused.setText(text);
