@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
@@ -72,6 +73,7 @@ private slots:
     void skippedRunLengthPixelsAreBlank();
     void largestBitmapsShowWhole_data();
     void largestBitmapsShowWhole();
+    void qtsOwnLimitIsRaisedForTheReadOnly();
     void schoolBitmapIsValid();
 
 private:
@@ -390,6 +392,30 @@ void TestReclame::largestBitmapsShowWhole() {
     } else {
         QVERIFY(last != before);
     }
+}
+
+// The program's limit holds even when Qt's is lower, and Qt's is as it was
+// after the read.
+void TestReclame::qtsOwnLimitIsRaisedForTheReadOnly() {
+    BmpHeader h;
+    h.width = 4096;
+    h.height = 4096;
+    h.bits = 1;
+    writeFile(QStringLiteral("Reclame.bmp"), bmpFile(h, {}, bmpRowBytes(h) * 4096));
+    const int previous = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(8);
+    QImage picture;
+    QString error;
+    try {
+        picture = loadBitmap(QStringLiteral("Reclame.bmp"));
+    } catch (const TentorError& e) {
+        error = e.text();
+    }
+    const int after = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(previous);
+    QCOMPARE(error, QString());
+    QCOMPARE(picture.size(), QSize(4096, 4096));
+    QCOMPARE(after, 8);
 }
 
 void TestReclame::schoolBitmapIsValid() {
