@@ -3,7 +3,6 @@
 #include "platform/errors.h"
 #include "platform/regularfile.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
