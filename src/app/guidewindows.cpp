@@ -1,8 +1,8 @@
 #include "app/tentorform.h"
 #include "guide/reclame.h"
 #include "guide/tentorhelp1.h"
+#include "exam/regularfile.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <memory>
 
@@ -29,18 +29,18 @@ void TTentorForm::Help2Click() {
 
 // The school's advertisement, from "Reclame.bmp" in the current folder, in a
 // fresh window each time, shown modally and released when it is closed.
+// Only a regular file opens (a pipe or a device would make the program wait
+// for good), and the picture is read from that same opening.
 void TTentorForm::OMVAinformatie1Click() {
-    const QString fileName = QStringLiteral("Reclame.bmp");
-    {
-        QFile test(fileName);
-        if (!test.open(QIODevice::ReadOnly)) {
-            desktop().messageBox(this, QStringLiteral("Kon reklame-bestand niet openen"), QString(),
-                                 MessageIcon::None);
-            return;
-        }
+    RegularFile opened = openRegularFile(QStringLiteral("Reclame.bmp"));
+    if (!opened) {
+        desktop().messageBox(this, QStringLiteral("Kon reklame-bestand niet openen"), QString(),
+                             MessageIcon::None);
+        return;
     }
     auto window = std::make_unique<TReclameForm>();
-    window->loadPicture(fileName); // throws before anything is shown
+    window->loadPicture(*opened.file); // throws before anything is shown
+    opened.file.reset();
     desktop().execModal(*window);
 }
 

@@ -2,24 +2,15 @@
 #include "app/book.h"
 #include "app/tentorform.h"
 #include "exam/examreader.h"
+#include "exam/regularfile.h"
 
 #include <QCryptographicHash>
-#include <QFile>
-#include <QFileInfo>
 
 namespace tentor {
 
 namespace {
 
 const QString Melding = QStringLiteral("Melding");
-
-// Only a regular file is read: a folder, a pipe or a device could never be
-// read to its end (or not even opened without waiting).
-bool openExam(QFile& file) {
-    if (!QFileInfo(file.fileName()).isFile())
-        return false;
-    return file.open(QIODevice::ReadOnly);
-}
 
 } // namespace
 
@@ -31,15 +22,17 @@ void TTentorForm::Open1Click() {
 }
 
 void TTentorForm::loadFile(const QString& path) {
-    QFile file(path);
-    if (!openExam(file)) {
+    // Only a regular file is read: a folder, a pipe or a device could never be
+    // read to its end (or not even opened without waiting).
+    RegularFile opened = openRegularFile(path);
+    if (!opened) {
         desktop().messageBox(this,
                              QStringLiteral("Het geselecteerde bestand kon niet geopend worden!"),
                              QStringLiteral("Fout"), MessageIcon::Error);
         ClearExam();
         return;
     }
-    loadFile(path, file);
+    loadFile(path, *opened.file);
 }
 
 // The questions read up to a read error stay, as after a complete read; the

@@ -1,9 +1,8 @@
 #include "guide/reclame.h"
 
 #include "platform/errors.h"
+#include "exam/regularfile.h"
 
-#include <QBuffer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
@@ -12,6 +11,8 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QVBoxLayout>
+
+#include <cstring>
 
 namespace tentor {
 
@@ -104,20 +105,16 @@ std::optional<BitmapLayout> checkBitmapHeader(QByteArrayView head, qint64 fileSi
     if (pixelStart < tableEnd || pixelStart > fileSize)
         return std::nullopt;
 
-    // The picture as it will be held in memory: one byte per pixel up to
-    // 8 bits (a bit for monochrome), four bytes above, rows of whole words.
-    // The row alone is checked first, so that the product cannot overflow.
-    const qint64 memoryRow = bits == 1   ? (width + 31) / 32 * 4
-                             : bits <= 8 ? (width + 3) / 4 * 4
-                                         : width * 4;
-    if (memoryRow > MaxBitmapBytes || memoryRow * rows > MaxBitmapBytes)
+    // The picture as it is shown. Both sides are at most 2^31, so their
+    // product cannot overflow.
+    if (width > MaxBitmapSide || rows > MaxBitmapSide || width * rows > MaxBitmapPixels)
         return std::nullopt;
 
     qint64 pixelBytes = 0;
     if (compression == Rle8 || compression == Rle4) {
         pixelBytes = dataSize ? qint64(dataSize) : fileSize - pixelStart;
     } else {
-        const qint64 fileRow = (width * bits + 31) / 32 * 4; // never above memoryRow
+        const qint64 fileRow = (width * bits + 31) / 32 * 4; // at most 4 bytes a pixel
         pixelBytes = fileRow * rows;
     }
     if (pixelBytes > MaxBitmapBytes || pixelBytes > fileSize - pixelStart)
@@ -126,40 +123,130 @@ std::optional<BitmapLayout> checkBitmapHeader(QByteArrayView head, qint64 fileSi
     return BitmapLayout{pixelStart + pixelBytes, int(width), int(rows), runLength};
 }
 
-QImage loadBitmap(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+namespace {
+
+// The bytes the bitmap reader sees: the header as it was checked, then the
+// rest of the file up to the end of the pixel data, and not a byte more.
+// Whatever the file does meanwhile, the reader decodes what was checked;
+// when the file ends early that is noted, since the reader itself would
+// leave the missing rows as they happened to be in memory.
+class CheckedBitmap : public QIODevice {
+public:
+    CheckedBitmap(QIODevice& file, qint64 start, QByteArray head, qint64 size)
+        : file_(file), start_(start), head_(std::move(head)), size_(size) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return size_; }
+    bool cutShort() const { return cutShort_; }
+
+protected:
+    // Always as much as asked for, up to the end: the bitmap reader takes a
+    // shorter answer for the end of the data.
+    qint64 readData(char* data, qint64 maxSize) override {
+        qint64 at = pos();
+        const qint64 wanted = qMin(maxSize, size_ - at);
+        if (wanted <= 0)
+            return 0;
+        qint64 done = 0;
+        if (at < head_.size()) {
+            done = qMin(wanted, head_.size() - at);
+            std::memcpy(data, head_.constData() + at, std::size_t(done));
+            at += done;
+        }
+        if (done < wanted) {
+            qint64 got = -1;
+            // Read on where the last read ended; seek only after a jump.
+            if (file_.pos() == start_ + at || file_.seek(start_ + at))
+                got = file_.read(data + done, wanted - done);
+            if (got < wanted - done)
+                cutShort_ = true;
+            if (got > 0)
+                done += got;
+        }
+        return done;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QIODevice& file_;
+    qint64 start_;
+    QByteArray head_;
+    qint64 size_;
+    bool cutShort_ = false;
+};
+
+// Qt's reader refuses pictures above its own limit (in MiB, counted at 32
+// bits a pixel as ours is); for this one read it is at least ours.
+class AllocationLimit {
+public:
+    AllocationLimit() : previous_(QImageReader::allocationLimit()) {
+        const int ours = int((MaxBitmapBytes + (1 << 20) - 1) >> 20);
+        if (previous_ != 0 && previous_ < ours)
+            QImageReader::setAllocationLimit(ours);
+    }
+    ~AllocationLimit() { QImageReader::setAllocationLimit(previous_); }
+    AllocationLimit(const AllocationLimit&) = delete;
+    AllocationLimit& operator=(const AllocationLimit&) = delete;
+
+private:
+    int previous_;
+};
+
+} // namespace
+
+QImage loadBitmap(QIODevice& file) {
+    if (!file.isOpen() || !file.isReadable() || file.isSequential())
         throw TentorError(NotValid);
-    const qint64 fileSize = file.size();
-    const QByteArray head = file.read(qMin(fileSize, BitmapHeadBytes));
+    const qint64 start = file.pos();
+    const qint64 fileSize = file.size() - start;
+    QByteArray head = file.read(qMin(fileSize, BitmapHeadBytes));
     const std::optional<BitmapLayout> layout = checkBitmapHeader(head, fileSize);
     if (!layout)
         throw TentorError(NotValid);
-    const qint64 needed = layout->bytes;
-    // Decode from the header just checked and the pixels after it, as read
-    // now; the file itself may change meanwhile.
-    QByteArray bytes = head;
-    if (needed > bytes.size())
-        bytes += file.read(needed - bytes.size());
-    else
-        bytes.truncate(needed);
-    if (bytes.size() != needed)
-        throw TentorError(NotValid);
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "bmp");
+    if (head.size() > layout->bytes)
+        head.truncate(layout->bytes);
+
+    CheckedBitmap bytes(file, start, std::move(head), layout->bytes);
+    QImageReader reader(&bytes, "bmp");
     reader.setAutoDetectImageFormat(false);
-    reader.setAllocationLimit(int(MaxBitmapBytes / (1024 * 1024)));
     // Run-length data may skip pixels, which the reader leaves as they were
     // in memory; start from a blank picture that it fills in.
     QImage image;
     if (layout->runLength) {
         image = QImage(layout->width, layout->height, QImage::Format_Indexed8);
+        if (image.isNull())
+            throw TentorError(NotValid);
         image.fill(0);
     }
-    if (!reader.read(&image) || image.isNull())
+    {
+        const AllocationLimit limit;
+        if (!reader.read(&image) || image.isNull() || bytes.cutShort() ||
+            image.size() != QSize(layout->width, layout->height))
+            throw TentorError(NotValid);
+    }
+    // Shown at 32 bits a pixel. A picture of fewer bits is converted once,
+    // its small original freed right after, so no second full-size copy is
+    // ever held.
+    switch (image.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        break;
+    default:
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        break;
+    }
+    if (image.isNull() || image.depth() != 32)
         throw TentorError(NotValid);
     return image;
+}
+
+QImage loadBitmap(const QString& path) {
+    const RegularFile opened = openRegularFile(path);
+    if (!opened)
+        throw TentorError(NotValid);
+    return loadBitmap(*opened.file);
 }
 
 TReclameForm::TReclameForm(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -186,10 +273,12 @@ TReclameForm::TReclameForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
-void TReclameForm::loadPicture(const QString& path) {
-    const QImage picture = loadBitmap(path);
-    Image1->setPixmap(QPixmap::fromImage(picture));
-    Image1->setFixedSize(picture.size());
+void TReclameForm::loadPicture(QIODevice& file) {
+    QImage picture = loadBitmap(file);
+    const QSize size = picture.size();
+    // Handed over, not copied: the pixmap takes the picture's pixels.
+    Image1->setPixmap(QPixmap::fromImage(std::move(picture)));
+    Image1->setFixedSize(size);
 }
 
 } // namespace tentor

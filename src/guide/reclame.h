@@ -5,13 +5,21 @@
 #include <QWidget>
 #include <optional>
 
+class QIODevice;
 class QLabel;
 class QScrollArea;
 
 namespace tentor {
 
-// The most pixel memory a bitmap may claim, in the file or once decoded.
-inline constexpr qint64 MaxBitmapBytes = qint64(64) * 1024 * 1024;
+// The largest bitmap shown: 16,777,216 pixels (4096 x 4096, or any other
+// shape of that area), which is 64 MiB once the picture is held at four
+// bytes a pixel, as every bitmap is on screen, whatever its depth or
+// encoding in the file. Qt's image reader counts its allocation limit the
+// same way (at least 32 bits a pixel). Neither side may exceed what a widget
+// can be (QWIDGETSIZE_MAX, 16,777,215 pixels).
+inline constexpr qint64 MaxBitmapPixels = qint64(4096) * 4096;
+inline constexpr qint64 MaxBitmapBytes = MaxBitmapPixels * 4;
+inline constexpr qint64 MaxBitmapSide = QWIDGETSIZE_MAX;
 
 // What a Windows bitmap file's header promises, once it has been checked.
 struct BitmapLayout {
@@ -25,15 +33,21 @@ struct BitmapLayout {
 // Checks a bitmap file's header (head: its first bytes) against the file's
 // size alone, before any memory is set aside for the picture. Nothing when
 // the header cannot be trusted: not "BM", an unknown header or compression,
-// a width or height out of range, pixel data or the decoded picture beyond
-// MaxBitmapBytes, or pixel data or a colour table past the end of the file.
+// a width or height out of range (above MaxBitmapSide), more pixels than
+// MaxBitmapPixels, pixel data beyond MaxBitmapBytes, or pixel data or a
+// colour table past the end of the file.
 std::optional<BitmapLayout> checkBitmapHeader(QByteArrayView head, qint64 fileSize);
 
 // The most bytes of a file that checkBitmapHeader() looks at.
 inline constexpr qint64 BitmapHeadBytes = 14 + 124 + 12 + 256 * 4;
 
-// Reads the Windows bitmap at path; throws TentorError("Bitmap image is not
-// valid") when it cannot be read, is no bitmap or fails checkBitmapHeader().
+// Reads the Windows bitmap held by file (random access, read from its
+// current position to its end) into a picture of 32 bits a pixel. Throws
+// TentorError("Bitmap image is not valid") when it is no bitmap, fails
+// checkBitmapHeader() or holds less than its header promised when read. No
+// more than the picture and a quarter of it are held at any time.
+QImage loadBitmap(QIODevice& file);
+// The same for the regular file at path (which must open without waiting).
 QImage loadBitmap(const QString& path);
 
 // The advertisement window: a plain top-level window, maximized, whose
@@ -49,7 +63,7 @@ public:
     QLabel* Image1 = nullptr;
 
     // Loads the picture from the bitmap file; throws as loadBitmap() does.
-    void loadPicture(const QString& path);
+    void loadPicture(QIODevice& file);
 };
 
 } // namespace tentor

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace tentor {
@@ -14,14 +15,46 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent) {
     setTextInteractionFlags(Qt::NoTextInteraction);
 }
 
-// A carriage return of the caption is a line break ("\n") of the text.
-void TLabel::setCaption(const QByteArray& caption) {
-    caption_ = caption;
+namespace {
+
+// The caption for display: the program's code page, a carriage return as a
+// line break ("\n").
+QString displayText(const QByteArray& caption) {
     QString text = fromAnsi(caption);
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    setText(text);
-    lines_.setText(text);
+    return text;
+}
+
+} // namespace
+
+void TLabel::setCaption(const QByteArray& caption) {
+    caption_ = caption;
+    converted_ = false;
+    if (isVisible())
+        convertCaption();
+    else if (!QLabel::text().isEmpty())
+        QLabel::setText(QString()); // nothing of an earlier caption lingers
     update();
+}
+
+QString TLabel::text() const {
+    return converted_ ? QLabel::text() : displayText(caption_);
+}
+
+void TLabel::convertCaption() {
+    if (converted_)
+        return;
+    converted_ = true;
+    const QString text = displayText(caption_);
+    QLabel::setText(text);
+    lines_.setText(text);
+}
+
+// Shown, the label's text is there for everyone who asks (accessibility too).
+bool TLabel::event(QEvent* event) {
+    if (event->type() == QEvent::Show)
+        convertCaption();
+    return QLabel::event(event);
 }
 
 void TLabel::setWordWrap(bool on) {
@@ -50,6 +83,7 @@ void TLabel::setHeight(int height) {
 }
 
 void TLabel::breakLines() {
+    convertCaption();
     lines_.setFont(font());
     lines_.breakLines(width(), wordWrap_);
 }
@@ -62,11 +96,12 @@ void TLabel::measure() {
     resize(wordWrap_ ? qMax(width(), widest) : widest, lines_.height());
 }
 
-void TLabel::paintEvent(QPaintEvent*) {
+// Only the lines inside the rectangle to paint are drawn.
+void TLabel::paintEvent(QPaintEvent* event) {
     breakLines();
     QPainter painter(this);
     painter.setPen(palette().color(foregroundRole()));
-    lines_.draw(painter);
+    lines_.draw(painter, event->rect());
 }
 
 void TLabel::changeEvent(QEvent* event) {

@@ -19,8 +19,15 @@ class TLabel : public QLabel {
 public:
     explicit TLabel(QWidget* parent = nullptr);
 
+    // Takes the caption as it is; it is converted for display only when it
+    // is measured, painted or its text is asked for, so that filling many
+    // labels with long texts costs next to nothing.
     void setCaption(const QByteArray& caption);
     QByteArray caption() const { return caption_; }
+    // The caption as shown: Unicode, a carriage return as a line break.
+    // (QLabel::text() holds the same once the label has been measured or
+    // painted.)
+    QString text() const;
 
     void setWordWrap(bool on);
     bool wordWrap() const { return wordWrap_; }
@@ -35,14 +42,17 @@ public:
     void setHeight(int height);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void measure();
     void breakLines();
+    void convertCaption();
 
     QByteArray caption_;
+    bool converted_ = true; // QLabel's text and lines_ hold the caption
     bool wordWrap_ = false;
     bool autoSize_ = true;
 

@@ -1,11 +1,49 @@
 #include "wrappedtext.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
+#include <QRect>
 
 #include <cmath>
 
 namespace tentor {
+
+namespace {
+
+// The widths of the words and blanks measured so far, for each font: texts
+// repeat their words, and every label of the question book shares a font,
+// so most words are shaped once for all labels. A width is the font's
+// horizontal advance of the piece alone, the same however it was found.
+// Bounded: a few fonts, and a font's widths are forgotten when it has very
+// many.
+class WidthCache {
+public:
+    QHash<QString, qreal>& forFont(const QFont& font) {
+        const QString key = font.key();
+        if (!fonts_.contains(key) && fonts_.size() >= MaxFonts)
+            fonts_.clear();
+        QHash<QString, qreal>& widths = fonts_[key];
+        if (widths.size() > MaxPieces)
+            widths.clear();
+        return widths;
+    }
+
+    void clear() { fonts_.clear(); }
+
+private:
+    static constexpr qsizetype MaxFonts = 8;
+    static constexpr qsizetype MaxPieces = 1 << 17;
+    QHash<QString, QHash<QString, qreal>> fonts_;
+};
+
+thread_local WidthCache widthCache;
+
+} // namespace
+
+void WrappedText::forgetWidths() {
+    widthCache.clear();
+}
 
 void WrappedText::setText(const QString& text) {
     if (text == text_ && prepared_)
@@ -33,6 +71,7 @@ void WrappedText::prepare() {
     ascent_ = fm.ascent();
     lineHeight_ = int(std::ceil(fm.ascent() + fm.descent()));
     tokens_.clear();
+    QHash<QString, qreal>& widths = widthCache.forFont(font_);
     const auto kindOf = [](QChar c) {
         if (c == QLatin1Char('\n'))
             return Kind::Break;
@@ -50,8 +89,16 @@ void WrappedText::prepare() {
             while (end < text_.size() && kindOf(text_.at(end)) == kind)
                 ++end;
         const QString piece = text_.mid(i, end - i);
-        const qreal width =
-            kind == Kind::Word || kind == Kind::Space ? fm.horizontalAdvance(piece) : 0;
+        qreal width = 0;
+        if (kind == Kind::Word || kind == Kind::Space) {
+            const auto known = widths.constFind(piece);
+            if (known != widths.cend()) {
+                width = *known;
+            } else {
+                width = fm.horizontalAdvance(piece);
+                widths.insert(piece, width);
+            }
+        }
         tokens_.append({kind, piece, width});
         i = end;
     }
@@ -122,17 +169,23 @@ int WrappedText::widestLine() const {
     return int(std::ceil(widest));
 }
 
-void WrappedText::draw(QPainter& painter) const {
+void WrappedText::draw(QPainter& painter, const QRect& exposed) const {
     painter.setFont(font_);
-    qreal top = 0;
-    for (const Line& line : lines_) {
-        for (const Run& run : line.runs) {
+    qsizetype first = 0;
+    qsizetype last = lines_.size() - 1;
+    if (!exposed.isNull() && lineHeight_ > 0) {
+        // A line more on either side, for glyphs that reach beyond their line.
+        first = qMax(qsizetype(0), qsizetype(exposed.top() / lineHeight_) - 1);
+        last = qMin(last, qsizetype(exposed.bottom() / lineHeight_) + 1);
+    }
+    for (qsizetype n = first; n <= last; ++n) {
+        const qreal top = qreal(n) * lineHeight_;
+        for (const Run& run : lines_.at(n).runs) {
             QString text;
             for (int i = run.first; i <= run.last; ++i)
                 text += tokens_.at(i).text;
             painter.drawText(QPointF(run.x, top + ascent_), text);
         }
-        top += lineHeight_;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QList>
+#include <QRect>
 #include <QString>
 
 class QPainter;
@@ -11,9 +12,10 @@ namespace tentor {
 // Plain text broken into lines for a width: at a line break ("\n") always,
 // and between words when it is wrapped. A word wider than the width keeps a
 // line to itself, unbroken. Tabs advance to the next multiple of eight average
-// character widths. The words are measured once per text and font, so breaking
-// the text for another width is plain arithmetic; painting draws exactly the
-// lines that measuring found.
+// character widths. The words are measured once per text and font (and a word
+// met before in the same font is not measured again), so breaking the text for
+// another width is plain arithmetic; painting draws exactly the lines that
+// measuring found, and only those in the exposed part.
 class WrappedText {
 public:
     void setText(const QString& text);
@@ -26,7 +28,14 @@ public:
     int widestLine() const; // rounded up
     int lineHeight() const { return lineHeight_; }
 
-    void draw(QPainter& painter) const;
+    // Draws the lines that reach into exposed (all lines when it is null);
+    // what lies outside it is left for the painter's clipping.
+    void draw(QPainter& painter, const QRect& exposed = QRect()) const;
+
+    // The widths of words are kept for every text in the same font (on this
+    // thread); this forgets them, as at start-up, so that the cost of a first
+    // measurement can be seen again.
+    static void forgetWidths();
 
 private:
     enum class Kind { Word, Space, Tab, Break };

@@ -24,12 +24,13 @@ const char Usage[] =
 
 // Reads one file; false (with the error on err) when it cannot be read.
 bool check(const QByteArray& path, CheckReport& report, QTextStream& err) {
-    QFile file;
     QString error;
-    if (!openRegularFile(path, file, error)) {
+    const std::unique_ptr<QFile> opened = openInput(path, error);
+    if (!opened) {
         err << escapeControls("tentor-check: " + displayName(path) + ": " + error) << Qt::endl;
         return false;
     }
+    QFile& file = *opened;
     report = checkExam(file);
     if (report.result.readError) {
         err << escapeControls("tentor-check: " + displayName(path) +

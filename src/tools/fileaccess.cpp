@@ -1,12 +1,10 @@
 #include "tools/fileaccess.h"
 
+#include "exam/regularfile.h"
+
 #include <QFile>
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tentor {
 
@@ -78,36 +76,12 @@ QString escapeControls(const QString& text) {
     return out;
 }
 
-bool openRegularFile(const QByteArray& path, QFile& file, QString& error) {
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        const int cause = errno;
-        // A socket cannot be opened at all; say what it is.
-        struct stat info {};
-        error = ::stat(path.constData(), &info) == 0 && !S_ISREG(info.st_mode)
-                    ? QStringLiteral("is geen gewoon bestand")
-                    : QStringLiteral("kan niet geopend worden: ") + qt_error_string(cause);
-        return false;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        error = QStringLiteral("kan niet geopend worden: ") + qt_error_string(errno);
-        ::close(fd);
-        return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
-        error = QStringLiteral("is geen gewoon bestand");
-        return false;
-    }
-    // A regular file never blocks; reads go on as usual.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        error = QStringLiteral("kan niet geopend worden: ") + file.errorString();
-        return false;
-    }
-    return true;
+std::unique_ptr<QFile> openInput(const QByteArray& path, QString& error) {
+    RegularFile opened = openRegularFile(path);
+    if (!opened)
+        error = opened.notRegular ? QStringLiteral("is geen gewoon bestand")
+                                  : QStringLiteral("kan niet geopend worden: ") + opened.error;
+    return std::move(opened.file);
 }
 
 } // namespace tentor

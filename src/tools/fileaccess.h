@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 class QFile;
 
 namespace tentor {
@@ -22,10 +24,10 @@ QString displayName(const QByteArray& path);
 // written as \xNN, so that no byte of an exam file can steer a terminal.
 QString escapeControls(const QString& text);
 
-// Opens path for reading. A pipe, socket, device or folder is refused without
-// waiting for it: it is opened without blocking and looked at through the
-// opened descriptor. On failure error holds the reason ("is geen gewoon
-// bestand", or "kan niet geopend worden: ...").
-bool openRegularFile(const QByteArray& path, QFile& file, QString& error);
+// Opens path for reading as the program does (exam/regularfile.h): a pipe,
+// socket, device or folder is refused without waiting for it. Null on
+// failure, with the reason in error ("is geen gewoon bestand", or "kan niet
+// geopend worden: ...").
+std::unique_ptr<QFile> openInput(const QByteArray& path, QString& error);
 
 } // namespace tentor

@@ -181,6 +181,8 @@ void TestOpenCommand::failureClearsTheBook_data() {
     QTest::newRow("a folder") << "folder";
     QTest::newRow("a named pipe (would block)") << "fifo";
     QTest::newRow("unreadable file") << "unreadable";
+    QTest::newRow("an endless device") << "device";
+    QTest::newRow("a link to an endless device") << "devicelink";
 }
 
 void TestOpenCommand::failureClearsTheBook() {
@@ -193,6 +195,10 @@ void TestOpenCommand::failureClearsTheBook() {
         path = w.dir.path();
     } else if (kind == QLatin1String("fifo")) {
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == QLatin1String("device")) {
+        path = QStringLiteral("/dev/zero");
+    } else if (kind == QLatin1String("devicelink")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
     } else if (kind == QLatin1String("unreadable")) {
         path = w.write("Vraag\r\n*A\r\n", QStringLiteral("geheim.tnr"));
         QFile::setPermissions(path, QFileDevice::WriteOwner);

@@ -80,6 +80,22 @@ void TestBitmapHeader::check_data() {
     row("widest and tallest", make(0x7fffffff, 0x7fffffff, 32), 16, false, 0);
     // Small in the file, too large once decoded at four bytes a pixel.
     row("over 64 MiB decoded", make(4200, 4096, 16), 0, false);
+    // One limit in pixels, whatever the depth or encoding: 4096 x 4096.
+    row("1-bit at the pixel limit", make(4096, 4096, 1), 0, true);
+    row("1-bit one row past it", make(4096, 4097, 1), 0, false);
+    row("8-bit at the pixel limit", make(4096, 4096, 8), 0, true);
+    row("8-bit one row past it", make(4096, 4097, 8), 0, false);
+    row("8-bit 4100x4096", make(4100, 4096, 8), 0, false);
+    row("24-bit at the pixel limit", make(2048, -8192, 24), 0, true);
+    row("run-length at the pixel limit", make(4096, 4096, 8, 1), 1000, true, 1000);
+    row("run-length one row past it", make(4096, 4097, 8, 1), 1000, false, 1000);
+    row("1 KiB of run-length claiming 8192x8191", make(8192, 8191, 8, 1), 1024, false, 1024);
+    row("run-length 4-bit past it", make(8192, 8191, 4, 2), 1024, false, 1024);
+    // No side beyond what a widget can be.
+    row("as wide as a widget can be", make(16777215, 1, 1), 0, true);
+    row("one pixel wider", make(16777216, 1, 1), 0, false);
+    row("as tall as a widget can be", make(1, 16777215, 1), 0, true);
+    row("one pixel taller", make(1, -16777216, 1), 0, false);
 
     BmpHeader sig = make(3, 2, 24);
     sig.signature = "MB";

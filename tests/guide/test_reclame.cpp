@@ -1,6 +1,7 @@
 #include "app/tentorform.h"
 #include "bmpfiles.h"
 #include "guide/reclame.h"
+#include "pipewatchdog.h"
 #include "platform/errors.h"
 #include "recordingdesktop.h"
 
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
@@ -17,7 +19,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace tentor;
+using namespace tentor::test;
 
 namespace {
 
@@ -67,6 +72,9 @@ private slots:
     void escapeClosesTheWindow();
     void eachUseFreshWindowWithFileAnew();
     void skippedRunLengthPixelsAreBlank();
+    void largestBitmapsShowWhole_data();
+    void largestBitmapsShowWhole();
+    void qtsOwnLimitIsRaisedForTheReadOnly();
     void schoolBitmapIsValid();
 
 private:
@@ -121,16 +129,31 @@ Seen TestReclame::runCommand() {
 }
 
 void TestReclame::noFileGivesMessageOnly_data() {
-    QTest::addColumn<bool>("folder");
-    QTest::newRow("no such file") << false;
-    QTest::newRow("a folder of that name") << true;
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("no such file") << "missing";
+    QTest::newRow("a folder of that name") << "folder";
+    QTest::newRow("a named pipe (no writer ever comes)") << "fifo";
+    QTest::newRow("a link to an endless device") << "/dev/zero";
+    QTest::newRow("a link to a folder") << "/";
 }
 
 void TestReclame::noFileGivesMessageOnly() {
-    QFETCH(bool, folder);
-    if (folder)
-        QVERIFY(QDir().mkdir(QStringLiteral("Reclame.bmp")));
-    runCommand();
+    QFETCH(QString, kind);
+    const QString name = QStringLiteral("Reclame.bmp");
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(name));
+    else if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(name).constData(), 0600), 0);
+    else if (kind.startsWith(QLatin1Char('/')))
+        QVERIFY(QFile::link(kind, name));
+    bool waited = false;
+    {
+        // Should the command wait on the pipe, this lets it go on after a while.
+        PipeWatchdog watchdog(QFile::encodeName(QDir::current().absoluteFilePath(name)));
+        runCommand();
+        waited = watchdog.rescued();
+    }
+    QVERIFY2(!waited, "the command waited for a writer of the pipe");
     QCOMPARE(desktop_.messages.size(), 1);
     const RecordingDesktop::Message& m = desktop_.messages.constFirst();
     QCOMPARE(m.text, QStringLiteral("Kon reklame-bestand niet openen"));
@@ -168,6 +191,38 @@ void TestReclame::invalidBitmapGoesToErrorReport_data() {
     QTest::newRow("70 bytes claiming 5000x5000") << bmpFile(huge, {}, 16) << qint64(0);
     // Holds all it claims, but that is more than 64 MiB (a sparse file).
     QTest::newRow("over 64 MiB") << bmpFile(huge, {}, 0) << bmpPixelStart(huge) + 5000 * 20000;
+
+    // Run-length data of a few bytes claiming far more than the limit.
+    BmpHeader rle;
+    rle.width = 8192;
+    rle.height = 8191;
+    rle.bits = 8;
+    rle.compression = 1;
+    QTest::newRow("1 KiB of run-length data claiming 8192x8191")
+        << bmpFile(rle, QByteArray("\x00\x01", 2), 2) << qint64(0);
+    // One row past the limit, in two depths.
+    BmpHeader mono;
+    mono.width = 4096;
+    mono.height = 4097;
+    mono.bits = 1;
+    QTest::newRow("1-bit one row past the limit")
+        << bmpFile(mono, {}, 0) << bmpPixelStart(mono) + bmpRowBytes(mono) * 4097;
+    BmpHeader indexed = mono;
+    indexed.bits = 8;
+    QTest::newRow("8-bit one row past the limit")
+        << bmpFile(indexed, {}, 0) << bmpPixelStart(indexed) + bmpRowBytes(indexed) * 4097;
+    // Within the pixel limit, but wider than any widget can be.
+    BmpHeader wide;
+    wide.width = 16777216;
+    wide.height = 1;
+    wide.bits = 1;
+    QTest::newRow("one pixel wider than a widget")
+        << bmpFile(wide, {}, bmpRowBytes(wide)) << qint64(0);
+    BmpHeader tall = wide;
+    tall.width = 1;
+    tall.height = -16777216;
+    QTest::newRow("one pixel taller than a widget")
+        << bmpFile(tall, {}, 0) << bmpPixelStart(tall) + bmpRowBytes(tall) * 16777216;
 
     BmpHeader wrong = h;
     wrong.bits = 13;
@@ -287,6 +342,96 @@ void TestReclame::skippedRunLengthPixelsAreBlank() {
             }
         }
     QCOMPARE(painted, 2);
+}
+
+void TestReclame::largestBitmapsShowWhole_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("size");
+    auto header = [](qint32 w, qint32 h, quint16 bits, quint32 compression = 0) {
+        BmpHeader b;
+        b.width = w;
+        b.height = h;
+        b.bits = bits;
+        b.compression = compression;
+        return b;
+    };
+    // Stripes one pixel wide, so that a cut or a shift shows.
+    auto stripes = [](const BmpHeader& b, char byte) {
+        return QByteArray(bmpRowBytes(b), byte).repeated(qAbs(b.height));
+    };
+    const BmpHeader mono = header(4096, 4096, 1);
+    QTest::newRow("1-bit at the limit")
+        << bmpFile(mono, stripes(mono, '\x55'), 1 << 21) << QSize(4096, 4096);
+    const BmpHeader indexed = header(4096, -4096, 8);
+    QByteArray ramp;
+    for (int i = 0; i < 4096; ++i)
+        ramp += char(i);
+    QTest::newRow("8-bit at the limit, top-down")
+        << bmpFile(indexed, ramp.repeated(4096), 4096 * 4096) << QSize(4096, 4096);
+    // Run-length: one run of 255 pixels of colour 1 per row, then an end of line.
+    const BmpHeader rle = header(4096, 4096, 8, 1);
+    const QByteArray runs =
+        QByteArray("\xff\x01\x00\x00", 4).repeated(4096) + QByteArray("\x00\x01", 2);
+    QTest::newRow("run-length at the limit")
+        << bmpFile(rle, runs, runs.size()) << QSize(4096, 4096);
+    const BmpHeader widest = header(16777215, 1, 1);
+    QTest::newRow("as wide as a widget can be")
+        << bmpFile(widest, stripes(widest, '\x55'), bmpRowBytes(widest)) << QSize(16777215, 1);
+}
+
+// A bitmap just inside the limit is shown whole, at its own size, with
+// scroll bars to reach all of it.
+void TestReclame::largestBitmapsShowWhole() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, size);
+    writeFile(QStringLiteral("Reclame.bmp"), bytes);
+    bytes.clear();
+    const Seen seen = runCommand();
+    QVERIFY(desktop_.messages.isEmpty());
+    QCOMPARE(desktop_.modalWindows.size(), 1);
+    QCOMPARE(seen.pictureSize, size);
+    QCOMPARE(seen.picture.size(), size);
+    QCOMPARE(seen.picture.depth(), 32);
+    QVERIFY(seen.hScroll);
+    QCOMPARE(seen.vScroll, size.height() > 1);
+    // The far corner holds the file's pixels, not a cut or blank.
+    const QString tag = QString::fromLatin1(QTest::currentDataTag());
+    const QRgb last = seen.picture.pixel(size.width() - 1, size.height() - 1);
+    const QRgb before = seen.picture.pixel(size.width() - 2, size.height() - 1);
+    if (tag.startsWith(QLatin1String("run-length"))) {
+        QCOMPARE(seen.picture.pixel(254, size.height() - 1), qRgb(1, 1, 1));
+        QCOMPARE(seen.picture.pixel(255, size.height() - 1), qRgb(0, 0, 0));
+        QCOMPARE(last, qRgb(0, 0, 0));
+    } else if (tag.startsWith(QLatin1String("8-bit"))) {
+        QCOMPARE(last, qRgb(255, 255, 255));
+        QCOMPARE(before, qRgb(254, 254, 254));
+    } else {
+        QVERIFY(last != before);
+    }
+}
+
+// The program's limit holds even when Qt's is lower, and Qt's is as it was
+// after the read.
+void TestReclame::qtsOwnLimitIsRaisedForTheReadOnly() {
+    BmpHeader h;
+    h.width = 4096;
+    h.height = 4096;
+    h.bits = 1;
+    writeFile(QStringLiteral("Reclame.bmp"), bmpFile(h, {}, bmpRowBytes(h) * 4096));
+    const int previous = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(8);
+    QImage picture;
+    QString error;
+    try {
+        picture = loadBitmap(QStringLiteral("Reclame.bmp"));
+    } catch (const TentorError& e) {
+        error = e.text();
+    }
+    const int after = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(previous);
+    QCOMPARE(error, QString());
+    QCOMPARE(picture.size(), QSize(4096, 4096));
+    QCOMPARE(after, 8);
 }
 
 void TestReclame::schoolBitmapIsValid() {

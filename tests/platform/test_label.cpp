@@ -47,6 +47,7 @@ private slots:
     void measuringNeedsAutoSizeSwitchedOn();
     void tabsExpand();
     void captionIsWindowsAnsi();
+    void shownLabelHoldsItsText();
     void shownLiterally_data();
     void shownLiterally();
 };
@@ -125,6 +126,28 @@ void TestLabel::captionIsWindowsAnsi() {
     label.setCaption("caf\xe9\r\x93ok\x94");
     QCOMPARE(label.caption(), QByteArray("caf\xe9\r\x93ok\x94"));
     QCOMPARE(label.text(), QString::fromUtf8("café\n“ok”"));
+}
+
+// A caption is converted when it is needed; by the time the label is shown,
+// QLabel's own text (which accessibility reads) holds it, and it follows any
+// later caption at once.
+void TestLabel::shownLabelHoldsItsText() {
+    QWidget parent;
+    TLabel label(&parent);
+    const QLabel& plain = label;
+    label.setCaption("eerste\rregel");
+    QCOMPARE(label.text(), QStringLiteral("eerste\nregel"));
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    QCOMPARE(plain.text(), QStringLiteral("eerste\nregel"));
+    label.setCaption("tweede \x80");
+    QCOMPARE(plain.text(), QString::fromUtf8("tweede €"));
+    label.hide();
+    label.setCaption("derde");
+    QCOMPARE(label.text(), QStringLiteral("derde"));
+    QVERIFY2(!plain.text().startsWith(QLatin1String("tweede")), "no earlier caption lingers");
+    label.show();
+    QCOMPARE(plain.text(), QStringLiteral("derde"));
 }
 
 void TestLabel::shownLiterally_data() {

@@ -104,10 +104,11 @@ int runConvert(const QList<QByteArray>& arguments, QIODevice& standardOutput, QT
         return fail(outName + QStringLiteral(": het formaat blijkt niet uit de naam; noem het "
                                              "met --naar (tnr, aiken, gift of moodle-xml)"));
 
-    QFile input;
     QString error;
-    if (!openRegularFile(inPath, input, error))
+    const std::unique_ptr<QFile> opened = openInput(inPath, error);
+    if (!opened)
         return fail(inName + QStringLiteral(": ") + error);
+    QFile& input = *opened;
     if (outPath != "-" && sameFile(outPath, input))
         return fail(outName + QStringLiteral(": is hetzelfde bestand als de invoer"));
 

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tentor::bench {
+
+// The largest exam the reader takes in: 40 questions of five answers, every
+// text (the question and each answer) exactly MaxTextBytes long once read.
+// The texts are lines of varied words, numbers and punctuation, some short,
+// most long enough to wrap several times, so that the pages measure and
+// paint thousands of lines. The same bytes every time.
+QByteArray maximalExam();
+
+// The sample exam shipped with the program (examples/voorbeeld.tnr).
+QByteArray sampleExam();
+
+// Prints Google Benchmark's console output and, after the runs, the ratio of
+// the medians (the only run when there are no repetitions) of each pair of
+// benchmarks given, all measured in this one run.
+class RatioReporter : public ::benchmark::ConsoleReporter {
+public:
+    struct Ratio {
+        std::string measured;
+        std::string reference;
+        std::string target; // what the ratio is held to, in words
+    };
+    explicit RatioReporter(std::vector<Ratio> ratios) : ratios_(std::move(ratios)) {}
+    void ReportRuns(const std::vector<Run>& runs) override;
+    void printRatios() const;
+
+private:
+    std::vector<Ratio> ratios_;
+    std::map<std::string, double> medians_; // by benchmark name, in nanoseconds
+};
+
+} // namespace tentor::bench
