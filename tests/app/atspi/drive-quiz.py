@@ -245,12 +245,17 @@ def main():
         # Done: graded with every other question open.
         errors = len(questions) - 1
         verdict = ("Geslaagd met " if errors <= 6 else "Gezakt met ") + str(errors) + " fouten"
+        # The focus can only move inside the active window: on a loaded
+        # machine the main window may take a while to be active again after
+        # the file dialog.
+        wait_for(lambda: main_window.getState().contains(pyatspi.STATE_ACTIVE), 20,
+                 "the main window active")
         pump()
         del heard[:]
         act(find(main_window, pyatspi.ROLE_PUSH_BUTTON, name="Klaar"), "Press")
         volgende = wait_for(
             lambda: find(main_window, pyatspi.ROLE_PUSH_BUTTON, name="Volgende"), 10, "the review")
-        wait_for(lambda: volgende.getState().contains(pyatspi.STATE_FOCUSED), 10,
+        wait_for(lambda: volgende.getState().contains(pyatspi.STATE_FOCUSED), 20,
                  "the focus on Volgende")
         check(True, "the focus goes to Volgende")
         check(volgende.description == verdict, "Volgende describes the verdict: " + verdict)
