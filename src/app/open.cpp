@@ -3,8 +3,7 @@
 #include "app/tentorform.h"
 #include "exam/examreader.h"
 #include "exam/regularfile.h"
-
-#include <QCryptographicHash>
+#include "platform/sha256.h"
 
 namespace tentor {
 
@@ -39,8 +38,9 @@ void TTentorForm::loadFile(const QString& path) {
 // user is told that the exam was cut short, first of the messages.
 void TTentorForm::loadFile(const QString& path, QIODevice& source) {
     ClearExam();
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    const ReadResult result = readExam(source, hash);
+    Sha256 hash;
+    const ReadResult result =
+        readExam(source, nullptr, [&hash](QByteArrayView bytes) { hash.addData(bytes); });
     source.close();
 
     for (int i = 1; i <= SlotCount; ++i) {
@@ -57,7 +57,7 @@ void TTentorForm::loadFile(const QString& path, QIODevice& source) {
         }
     }
     ExamFile = path;
-    ExamSha256 = hash.result().toHex();
+    ExamSha256 = hash.hexResult();
     readLastAttempt();
     UpdateExamCommands();
 

@@ -567,34 +567,34 @@ ReadResult ExamReader::finish(bool readError) {
 }
 
 ReadResult readExam(QIODevice& source) {
-    return readExam(source, nullptr, nullptr);
+    return readExam(source, nullptr, ByteSink());
 }
 
 ReadResult readExam(QIODevice& source, ReadObserver* observer) {
-    return readExam(source, observer, nullptr);
+    return readExam(source, observer, ByteSink());
 }
 
 ReadResult readExam(QIODevice& source, QCryptographicHash& hash) {
-    return readExam(source, nullptr, &hash);
+    return readExam(source, nullptr, [&hash](QByteArrayView bytes) { hash.addData(bytes); });
 }
 
 // The machine fills the result in place, where the caller receives it. With a
-// hash the source is taken in to its end, past the point where reading
+// sink the source is taken in to its end, past the point where reading
 // stopped; a failure there spoils nothing read.
-ReadResult readExam(QIODevice& source, ReadObserver* observer, QCryptographicHash* hash) {
+ReadResult readExam(QIODevice& source, ReadObserver* observer, const ByteSink& sink) {
     ReadResult result;
     ChunkedSource chunks(source);
     ExamReader::Machine machine(result, observer);
     bool reading = true;
     for (QByteArrayView chunk = chunks.next(); !chunk.isEmpty(); chunk = chunks.next()) {
-        if (hash)
-            hash->addData(chunk);
+        if (sink)
+            sink(chunk);
         if (!reading)
             continue;
         machine.expectAfter(chunks.left());
         if (!machine.feed(chunk.data(), chunk.data() + chunk.size())) {
             reading = false;
-            if (!hash)
+            if (!sink)
                 break;
         }
     }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <functional>
 #include <memory>
 
 class QCryptographicHash;
@@ -68,6 +69,9 @@ public:
     virtual void moreFollows(qint64 lineNumber) { Q_UNUSED(lineNumber); }
 };
 
+// Takes the bytes of a source as they are read, e.g. into a digest.
+using ByteSink = std::function<void(QByteArrayView)>;
+
 // The reader's state machine, fed with the bytes of a file in pieces of any
 // size: bytes in, slots out. Lines are built from the bytes (accents folded,
 // carriage returns, bytes 0 and leading spaces dropped, a line feed ending the
@@ -87,7 +91,7 @@ public:
 
 private:
     class Machine;
-    friend ReadResult readExam(QIODevice& source, ReadObserver* observer, QCryptographicHash* hash);
+    friend ReadResult readExam(QIODevice& source, ReadObserver* observer, const ByteSink& sink);
     std::unique_ptr<ReadResult> result_;
     std::unique_ptr<Machine> m_;
 };
@@ -102,7 +106,9 @@ ReadResult readExam(QIODevice& source, ReadObserver* observer);
 // source also past the fortieth key line: hash ends as the digest of the
 // whole file as this one read took it in.
 ReadResult readExam(QIODevice& source, QCryptographicHash& hash);
-// Both: the one way a device is read.
-ReadResult readExam(QIODevice& source, ReadObserver* observer, QCryptographicHash* hash);
+// The one way a device is read: with an observer or not, and with a sink that
+// is given every byte taken from source, in order, to its end (an empty sink
+// takes nothing, and reading stops where the reader stops).
+ReadResult readExam(QIODevice& source, ReadObserver* observer, const ByteSink& sink);
 
 } // namespace tentor

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <memory>
+
+namespace tentor {
+
+// The SHA-256 digest of bytes given in pieces, from the system's crypto
+// library: it uses the processor's SHA instructions where there are any,
+// about ten times as fast here as Qt's own, which would make reading the
+// largest exam file take most of its time hashing it.
+class Sha256 {
+public:
+    Sha256();
+    ~Sha256();
+    Sha256(const Sha256&) = delete;
+    Sha256& operator=(const Sha256&) = delete;
+
+    void addData(QByteArrayView bytes);
+    // The digest of everything added, as 64 lower-case hex digits; ends the hash.
+    QByteArray hexResult();
+
+private:
+    struct Context;
+    std::unique_ptr<Context> context_;
+};
+
+} // namespace tentor
