@@ -72,21 +72,21 @@ struct SpeedButton {
     bool visible = true;
 };
 
-QToolButton* speedButton(QWidget* bar, const SpeedButton& spec) {
+QToolButton* speedButton(QWidget* bar, const SpeedButton& item) {
     auto* button = new QToolButton(bar);
-    button->setFixedSize(spec.width, 22);
+    button->setFixedSize(item.width, 22);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setText(spec.caption);
-    if (!spec.hint.isEmpty())
-        button->setToolTip(spec.hint);
-    if (!spec.picture.isEmpty()) {
-        button->setIcon(QIcon(spec.picture));
-        button->setIconSize(spec.pictureSize);
+    button->setText(item.caption);
+    if (!item.hint.isEmpty())
+        button->setToolTip(item.hint);
+    if (!item.picture.isEmpty()) {
+        button->setIcon(QIcon(item.picture));
+        button->setIconSize(item.pictureSize);
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     }
-    button->setEnabled(spec.enabled);
-    button->setVisible(spec.visible);
+    button->setEnabled(item.enabled);
+    button->setVisible(item.visible);
     return button;
 }
 
