@@ -67,17 +67,7 @@ Printout loadPrintout() {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     const ReadResult read = readExam(buffer);
-    Printout printout{path, {}};
-    for (int i = 1; i <= SlotCount; ++i) {
-        const ReadSlot& slot = read.questions[i];
-        if (!slot.loaded)
-            continue;
-        PrintedQuestion q{i, slot.question, {}, slot.correctLetter};
-        for (int k = 1; k <= slot.answerCount; ++k)
-            q.answers.append(slot.answers[k]);
-        printout.questions.append(q);
-    }
-    return printout;
+    return printoutOf(read, path);
 }
 
 void BM_PrintExamToPdf(benchmark::State& state) {

@@ -4,8 +4,6 @@
 #include "exam/bytesource.h"
 #include "exam/texthelpers.h"
 
-#include <QCryptographicHash>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -572,10 +570,6 @@ ReadResult readExam(QIODevice& source) {
 
 ReadResult readExam(QIODevice& source, ReadObserver* observer) {
     return readExam(source, observer, ByteSink());
-}
-
-ReadResult readExam(QIODevice& source, QCryptographicHash& hash) {
-    return readExam(source, nullptr, [&hash](QByteArrayView bytes) { hash.addData(bytes); });
 }
 
 // The machine fills the result in place, where the caller receives it. With a

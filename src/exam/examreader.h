@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 
-class QCryptographicHash;
 class QIODevice;
 
 namespace tentor {
@@ -102,10 +101,6 @@ private:
 // has nothing yet), a read of -1 too and sets readError.
 ReadResult readExam(QIODevice& source);
 ReadResult readExam(QIODevice& source, ReadObserver* observer);
-// The same, and every byte taken from source goes into hash, to the end of
-// source also past the fortieth key line: hash ends as the digest of the
-// whole file as this one read took it in.
-ReadResult readExam(QIODevice& source, QCryptographicHash& hash);
 // The one way a device is read: with an observer or not, and with a sink that
 // is given every byte taken from source, in order, to its end (an empty sink
 // takes nothing, and reading stops where the reader stops).

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include "exam/examreader.h"
+
 namespace tentor {
 
 class Desktop;
@@ -24,6 +26,9 @@ struct Printout {
     QString examFile;
     QList<PrintedQuestion> questions;
 };
+
+// The loaded questions of a read exam, in slot order, with the exam's path.
+Printout printoutOf(const ReadResult& read, const QString& examFile);
 
 // The question sheet: the header, then every question with its lettered
 // answers and an empty line after it. Writes to an open channel.

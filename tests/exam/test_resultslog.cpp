@@ -235,7 +235,8 @@ void TestResultsLog::readerHashesTheWholeFile() {
     QBuffer hashed(&bytes);
     QVERIFY(hashed.open(QIODevice::ReadOnly));
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    const ReadResult result = readExam(hashed, hash);
+    const ReadResult result =
+        readExam(hashed, nullptr, [&hash](QByteArrayView chunk) { hash.addData(chunk); });
     QCOMPARE(hash.result(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
     QCOMPARE(result.loadedCount, expected.loadedCount);
     QCOMPARE(result.more, expected.more);

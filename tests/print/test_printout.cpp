@@ -29,17 +29,7 @@ Printout printoutOfFile(const QString& file) {
     if (!source.open(QIODevice::ReadOnly))
         qFatal("cannot read %s", qPrintable(file));
     const ReadResult read = readExam(source);
-    Printout printout{Path, {}};
-    for (int i = 1; i <= SlotCount; ++i) {
-        const ReadSlot& slot = read.questions[i];
-        if (!slot.loaded)
-            continue;
-        PrintedQuestion q{i, slot.question, {}, slot.correctLetter};
-        for (int k = 1; k <= slot.answerCount; ++k)
-            q.answers.append(slot.answers[k]);
-        printout.questions.append(q);
-    }
-    return printout;
+    return printoutOf(read, Path);
 }
 
 // What pdftotext -layout reads from a document printed to PDF through the
