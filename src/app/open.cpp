@@ -55,10 +55,12 @@ void TTentorForm::loadLocalFile(const QString& path, const QByteArray& localName
 void TTentorForm::loadFile(const QString& path, QIODevice& source) {
     ClearExam();
     // The bytes are kept, not hashed: the digest is made when a results
-    // record first needs it (examSha256()).
-    examDigest_.begin(source.isSequential() ? 0 : source.size());
+    // record first needs it (examSha256()), unless the same file was hashed
+    // before (exam/digestcache.h).
+    examDigest_.begin(source);
     const ReadResult result =
         readExam(source, nullptr, [this](QByteArrayView bytes) { examDigest_.addData(bytes); });
+    examDigest_.end(source, result.readError);
     source.close();
 
     for (int i = 1; i <= SlotCount; ++i)

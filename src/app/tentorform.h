@@ -2,6 +2,7 @@
 
 #include "app/book.h"
 #include "exam/answerorder.h"
+#include "exam/digestcache.h"
 #include "exam/draw.h"
 #include "exam/exam.h"
 #include "exam/progress.h"
@@ -360,7 +361,9 @@ private:
     bool confirmHandIn();
 
     Desktop& desktop_;
-    mutable LazySha256 examDigest_;    // the loaded exam's bytes until examSha256() hashes them
+    // The loaded exam's bytes until examSha256() hashes them, or its digest
+    // remembered from an earlier opening of the same file.
+    mutable FileDigest examDigest_;
     std::unique_ptr<Speaker> speaker_; // made on first use of "Voorlezen"
     QString speakerError_;             // why there is none, once it failed
     QString reclameFolder_ = sharedDataFolder(); // the installed Reclame.bmp's
