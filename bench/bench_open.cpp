@@ -1,23 +1,33 @@
 // Reading the largest exam (40 questions, every text 65,536 bytes:
 // bench/benchsupport.cpp) with loadFile, which fills the 40 pages, against
 // the reader alone on the same file, in the same run.
-// Target: loadFile takes at most twice the reader's time. The exam is hashed
-// only when a results record needs it, and each question's identity only when
-// it is first asked for (ExamQuestion::sha256()): BM_LoadFileWithResultsLog
-// reads it with a results log that holds an attempt, so the exam's digest is
-// made at once (to find the last attempt), its questions' still not.
+// Target: loadFile takes at most twice the reader's time, also with a results
+// log that holds a record of the exam. The exam is hashed only when a results
+// record needs it, and then only once per file: its digest is remembered in
+// the user's cache (exam/digestcache.h), so opening the same file again takes
+// it from there. Each question's identity is made only when it is first asked
+// for (ExamQuestion::sha256()).
+//   BM_LoadFile                 no results log: nothing needs the digest
+//   BM_LoadFileWithResultsLog   a log with a record of another exam (warm cache)
+//   BM_LoadFileWithRecord       a log with a record of this exam (warm cache)
+//   BM_LoadFileFirstOpen        the same, every opening the file's first
+//                               (the cache emptied before each): hashed
 //   QT_QPA_PLATFORM=offscreen bench_open --benchmark_repetitions=9
+// The cache lives in a temporary folder of the run (XDG_CACHE_HOME).
 
 #include "app/tentorform.h"
 #include "benchsupport.h"
+#include "exam/digestcache.h"
 #include "exam/examreader.h"
 #include "exam/resultslog.h"
 #include "recordingdesktop.h"
+#include "system/sha256.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 using namespace tentor;
 using namespace tentor::bench;
@@ -65,17 +75,49 @@ void BM_LoadFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadFile)->Unit(benchmark::kMillisecond);
 
-void BM_LoadFileWithResultsLog(benchmark::State& state) {
-    QTemporaryDir dir;
-    const QString path = writeExam(dir);
+// Waits until a digest of the file at path made now would be remembered
+// (a file just written is hashed again on every opening: the racy case).
+bool waitUntilSettled(const QString& path) {
+    for (int i = 0; i < 5000; ++i) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const std::optional<FileStamp> stamp = stampOf(file.handle());
+        if (stamp && settledBy(*stamp, clockNs()))
+            return true;
+        QThread::msleep(1);
+    }
+    return false;
+}
+
+// A results log in dir holding one record, of the largest exam or of another.
+bool writeLog(const QTemporaryDir& dir, bool ofThisExam) {
     Attempt attempt;
     attempt.time = QDateTime::currentDateTimeUtc();
-    attempt.file = QStringLiteral("ander.tnr");
-    attempt.sha256 = QByteArray(64, 'a');
     attempt.kind = KindExam;
-    attempt.verdict = QStringLiteral("Foutloos");
-    if (!ResultsLog(dir.path()).append(attempt)) {
-        state.SkipWithError("cannot write the results log");
+    attempt.verdict = QStringLiteral("1 fout");
+    attempt.errors = 1;
+    if (ofThisExam) {
+        Sha256 hash;
+        hash.addData(maximalExam());
+        attempt.file = QStringLiteral("groot.tnr");
+        attempt.sha256 = hash.hexResult();
+        for (int slot = 1; slot <= 40; ++slot)
+            attempt.addAnswered({slot, slot == 7 ? 'B' : 'A', 'A'});
+    } else {
+        attempt.file = QStringLiteral("ander.tnr");
+        attempt.sha256 = QByteArray(64, 'a');
+    }
+    return bool(ResultsLog(dir.path()).append(attempt));
+}
+
+enum class Cache { Warm, Cold };
+
+void loadWithLog(benchmark::State& state, bool ofThisExam, Cache cache) {
+    QTemporaryDir dir;
+    const QString path = writeExam(dir);
+    if (!writeLog(dir, ofThisExam) || !waitUntilSettled(path)) {
+        state.SkipWithError("cannot write the results log or the exam");
         return;
     }
     RecordingDesktop desktop;
@@ -83,22 +125,51 @@ void BM_LoadFileWithResultsLog(benchmark::State& state) {
     form.setResultsFolder(dir.path());
     form.show();
     QCoreApplication::processEvents();
+    form.loadFile(path); // the first opening: hashed, remembered
+    const QString cachePath = DigestCache::defaultPath();
     for (auto _ : state) {
+        if (cache == Cache::Cold) {
+            state.PauseTiming();
+            QFile::remove(cachePath);
+            state.ResumeTiming();
+        }
         form.loadFile(path);
-        benchmark::DoNotOptimize(form.ExamSha256.size());
+        benchmark::DoNotOptimize(form.LastAttempt);
     }
-    if (form.ExamSha256.size() != 64 || !desktop.messages.isEmpty())
-        state.SkipWithError("the exam was not read and hashed");
+    if (form.ExamSha256.size() != 64 || !desktop.messages.isEmpty() ||
+        form.LastAttempt.has_value() != ofThisExam ||
+        (ofThisExam && form.LastAttempt->wrongSlots() != QList<int>{7}))
+        state.SkipWithError("the exam was not read, or its last attempt not found");
+}
+
+void BM_LoadFileWithResultsLog(benchmark::State& state) {
+    loadWithLog(state, false, Cache::Warm);
 }
 BENCHMARK(BM_LoadFileWithResultsLog)->Unit(benchmark::kMillisecond);
+
+void BM_LoadFileWithRecord(benchmark::State& state) {
+    loadWithLog(state, true, Cache::Warm);
+}
+BENCHMARK(BM_LoadFileWithRecord)->Unit(benchmark::kMillisecond);
+
+void BM_LoadFileFirstOpen(benchmark::State& state) {
+    loadWithLog(state, true, Cache::Cold);
+}
+BENCHMARK(BM_LoadFileFirstOpen)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // The digests are remembered in this run's own cache folder, never the user's.
+    const QTemporaryDir cacheHome;
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome.path()));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter({{"BM_LoadFile", "BM_Reader", "target: ratio at most 2"},
-                            {"BM_LoadFileWithResultsLog", "BM_Reader", "hashed at once"}});
+    RatioReporter reporter(
+        {{"BM_LoadFile", "BM_Reader", "target: ratio at most 2"},
+         {"BM_LoadFileWithResultsLog", "BM_Reader", "target: ratio at most 2"},
+         {"BM_LoadFileWithRecord", "BM_Reader", "target: ratio at most 2"},
+         {"BM_LoadFileFirstOpen", "BM_Reader", "hashed: the file's first opening"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();
     benchmark::Shutdown();

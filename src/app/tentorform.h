@@ -361,9 +361,7 @@ private:
     bool confirmHandIn();
 
     Desktop& desktop_;
-    // The loaded exam's bytes until examSha256() hashes them, or its digest
-    // remembered from an earlier opening of the same file.
-    mutable FileDigest examDigest_;
+    mutable FileDigest examDigest_;    // the exam's bytes until hashed, or its digest remembered
     std::unique_ptr<Speaker> speaker_; // made on first use of "Voorlezen"
     QString speakerError_;             // why there is none, once it failed
     QString reclameFolder_ = sharedDataFolder(); // the installed Reclame.bmp's

@@ -43,19 +43,18 @@ std::optional<FileStamp> stampOf(int fd) {
     struct stat info {};
     if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
-    return FileStamp{quint64(info.st_dev),       quint64(info.st_ino),
-                     qint64(info.st_size),       nanoseconds(info.st_mtim),
-                     nanoseconds(info.st_ctim), localFileSystem(fd)};
+    return FileStamp{quint64(info.st_dev),      quint64(info.st_ino),      qint64(info.st_size),
+                     nanoseconds(info.st_mtim), nanoseconds(info.st_ctim), localFileSystem(fd)};
 }
 
 qint64 clockNs() {
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     return nanoseconds(now);
 }
 
 qint64 fileClockStepNs() {
-    timespec step {};
+    timespec step{};
 #ifdef CLOCK_REALTIME_COARSE
     if (::clock_getres(CLOCK_REALTIME_COARSE, &step) == 0 && nanoseconds(step) > 0)
         return nanoseconds(step);

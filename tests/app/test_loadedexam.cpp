@@ -4,7 +4,9 @@
 #include "windowfixture.h"
 
 #include "exam/digest.h"
+#include "exam/digestcache.h"
 #include "exam/exam.h"
+#include "exam/progress.h"
 #include "exam/resultslog.h"
 #include "print/printout.h"
 
@@ -12,6 +14,9 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace tentor;
 using namespace tentor::test;
@@ -23,6 +28,7 @@ private slots:
     void keptAsRead();
     void questionIdentityWhenAsked_data();
     void questionIdentityWhenAsked();
+    void rememberedDigestFindsTheSameAttempts();
 };
 
 namespace {
@@ -52,6 +58,30 @@ public:
 private:
     DigestMaker old_;
 };
+
+QByteArray sha256Of(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+std::optional<FileStamp> stampAt(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return stampOf(file.handle());
+}
+
+Attempt attemptOn(const QByteArray& sha256, int secondsAgo, const QList<int>& wrong) {
+    Attempt a;
+    a.time = QDateTime::currentDateTimeUtc().addSecs(-secondsAgo);
+    a.file = QStringLiteral("examen.tnr");
+    a.sha256 = sha256;
+    a.kind = KindExam;
+    for (int slot = 1; slot <= 5; ++slot)
+        a.addAnswered({slot, wrong.contains(slot) ? 'B' : 'A', 'A'});
+    a.errors = int(wrong.size());
+    a.verdict = QStringLiteral("%1 fouten").arg(a.errors);
+    return a;
+}
 
 } // namespace
 
@@ -159,6 +189,54 @@ void LoadedExamTest::questionIdentityWhenAsked() {
         QCOMPARE(q.sha256(), expected.result().toHex()); // kept: not made again
         QCOMPARE(digests.made, i + 1);
     }
+}
+
+// The exam's digest remembered from an earlier opening (exam/digestcache.h)
+// finds the same last attempt and progress as hashing the file does; the
+// same file edited in place (the same size, its modification time set back)
+// is hashed again and not taken for the exam it was.
+void LoadedExamTest::rememberedDigestFindsTheSameAttempts() {
+    Harness h;
+    const QByteArray bytes = exam(5, 3);
+    const QString path = h.write(bytes);
+    const ResultsLog log(h.dir.path());
+    QVERIFY(log.append(attemptOn(sha256Of(bytes), 300, {1, 2})));
+    QVERIFY(log.append(attemptOn(sha256Of(bytes), 200, {2})));
+    QVERIFY(log.append(attemptOn(QByteArray(64, 'a'), 100, {3})));
+    h.form.setResultsFolder(h.dir.path());
+
+    h.form.loadFile(path); // hashed
+    const std::optional<Attempt> hashed = h.form.LastAttempt;
+    const ExamProgress progress = examProgress(log.read().attempts, h.form.LoadedExam, PassRule{});
+    QVERIFY(hashed);
+    QCOMPARE(hashed->wrongSlots(), QList<int>{2});
+    // Once the file is older than the coarseness of its times, its digest is remembered.
+    QTRY_VERIFY_WITH_TIMEOUT(settledBy(*stampAt(path), clockNs()), 10000);
+    h.form.loadFile(path);
+    QCOMPARE(DigestCache().find(*stampAt(path)), sha256Of(bytes));
+    h.form.loadFile(path); // from the cache
+    QCOMPARE(h.form.examSha256(), sha256Of(bytes));
+    QCOMPARE(h.form.LastAttempt, hashed);
+    const ExamProgress remembered =
+        examProgress(log.read().attempts, h.form.LoadedExam, PassRule{});
+    QCOMPARE(remembered.states, progress.states);
+    QCOMPARE(remembered.counts, progress.counts);
+    QVERIFY(h.form.FoutenOverhoren1->isEnabled());
+
+    QByteArray edited = bytes;
+    const qsizetype at = edited.indexOf("*A");
+    QVERIFY(at >= 0);
+    edited[at + 1] = 'B'; // the first key changed
+    const qint64 modified = stampAt(path)->mtimeNs;
+    h.write(edited);
+    const timespec times[2] = {{0, UTIME_OMIT},
+                               {time_t(modified / 1000000000), long(modified % 1000000000)}};
+    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0);
+    QCOMPARE(stampAt(path)->mtimeNs, modified);
+    h.form.loadFile(path);
+    QCOMPARE(h.form.examSha256(), sha256Of(edited));
+    QVERIFY(!h.form.LastAttempt);
+    QVERIFY(!h.form.FoutenOverhoren1->isEnabled());
 }
 
 QTEST_MAIN(LoadedExamTest)
