@@ -27,7 +27,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 
 using namespace tentor;
 using namespace tentor::bench;
@@ -74,21 +73,6 @@ void BM_LoadFile(benchmark::State& state) {
         state.SkipWithError("the exam was not read whole");
 }
 BENCHMARK(BM_LoadFile)->Unit(benchmark::kMillisecond);
-
-// Waits until a digest of the file at path made now would be remembered
-// (a file just written is hashed again on every opening: the racy case).
-bool waitUntilSettled(const QString& path) {
-    for (int i = 0; i < 5000; ++i) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        const std::optional<FileStamp> stamp = stampOf(file.handle());
-        if (stamp && settledBy(*stamp, clockNs()))
-            return true;
-        QThread::msleep(1);
-    }
-    return false;
-}
 
 // A results log in dir holding one record, of the largest exam or of another.
 bool writeLog(const QTemporaryDir& dir, bool ofThisExam) {

@@ -1,9 +1,11 @@
 #include "benchsupport.h"
 
+#include "exam/digestcache.h"
 #include "exam/examreader.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <array>
 #include <cstdio>
@@ -208,6 +210,19 @@ long peakKiBOfRun(const std::vector<std::string>& arguments, int highestStatus) 
         WEXITSTATUS(status) > highestStatus)
         return -1;
     return usage.ru_maxrss;
+}
+
+bool waitUntilSettled(const QString& path, int seconds) {
+    for (int waited = 0; waited <= seconds * 1000; ++waited) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const std::optional<FileStamp> stamp = stampOf(file.handle());
+        if (stamp && settledBy(*stamp, clockNs()))
+            return true;
+        QThread::msleep(1);
+    }
+    return false;
 }
 
 } // namespace tentor::bench

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <benchmark/benchmark.h>
 
@@ -51,5 +52,10 @@ std::string discardedOutput();
 // KiB (the kernel's ru_maxrss), or -1 when it did not run or ended with an
 // exit status above highestStatus.
 long peakKiBOfRun(const std::vector<std::string>& arguments, int highestStatus);
+
+// Waits (at most seconds) until a digest of the file at path made now would
+// be remembered (exam/digestcache.h): a file just written is hashed again on
+// every opening until it is older than the coarseness of file times.
+bool waitUntilSettled(const QString& path, int seconds = 10);
 
 } // namespace tentor::bench

@@ -45,7 +45,8 @@ void TTentorForm::SamenstellenClick() {
 // A profile that is refused, or a file of it that cannot be read, loads
 // nothing: the exam in the book stays as it was.
 void TTentorForm::loadProfile(const QString& path) {
-    const BankRead read = readBank(path, systemSha256);
+    // The bank files' digests are remembered between openings, like an exam file's.
+    const BankRead read = readBank(path, systemSha256, &bankDigests_);
     if (!read.bank) {
         desktop().messageBox(this, read.error, QStringLiteral("Fout"), MessageIcon::Error);
         return;

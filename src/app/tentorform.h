@@ -362,6 +362,7 @@ private:
 
     Desktop& desktop_;
     mutable FileDigest examDigest_;    // the exam's bytes until hashed, or its digest remembered
+    DigestCache bankDigests_;          // the digests of a profile's files, remembered
     std::unique_ptr<Speaker> speaker_; // made on first use of "Voorlezen"
     QString speakerError_;             // why there is none, once it failed
     QString reclameFolder_ = sharedDataFolder(); // the installed Reclame.bmp's

@@ -136,15 +136,25 @@ QByteArray DigestCache::find(const FileStamp& stamp) const {
 }
 
 bool DigestCache::store(const FileStamp& stamp, const QByteArray& hex, qint64 checkedNs) const {
-    if (path_.isEmpty() || !isHexDigest(hex) || !settledBy(stamp, checkedNs))
+    return store(QList<RememberedDigest>{{stamp, hex, checkedNs}});
+}
+
+bool DigestCache::store(const QList<RememberedDigest>& digests) const {
+    QList<RememberedDigest> kept;
+    for (const RememberedDigest& d : digests)
+        if (isHexDigest(d.hex) && settledBy(d.stamp, d.checkedNs))
+            kept.append(d);
+    if (path_.isEmpty() || kept.isEmpty())
         return false;
     CacheFile cache = readCache(path_);
     if (!cache.ours)
         return false;
-    cache.entries.removeIf([&](const Entry& e) {
-        return e.stamp.device == stamp.device && e.stamp.inode == stamp.inode;
-    });
-    cache.entries.append({stamp, checkedNs, hex});
+    for (const RememberedDigest& d : kept) {
+        cache.entries.removeIf([&](const Entry& e) {
+            return e.stamp.device == d.stamp.device && e.stamp.inode == d.stamp.inode;
+        });
+        cache.entries.append({d.stamp, d.checkedNs, d.hex});
+    }
     if (cache.entries.size() > MaxEntries)
         cache.entries.remove(0, cache.entries.size() - MaxEntries);
     QByteArray bytes = Magic + '\n';

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -32,6 +33,13 @@ class QIODevice;
 
 namespace tentor {
 
+// A digest to remember: of the file of this stamp, made at checkedNs (clockNs()).
+struct RememberedDigest {
+    FileStamp stamp;
+    QByteArray hex; // 64 lower-case hex digits
+    qint64 checkedNs = 0;
+};
+
 class DigestCache {
 public:
     static constexpr int MaxEntries = 256;
@@ -51,6 +59,8 @@ public:
     // place of what was remembered of the same file before. The oldest
     // entries go beyond MaxEntries. False when nothing was written.
     bool store(const FileStamp& stamp, const QByteArray& hex, qint64 checkedNs) const;
+    // The same for several files at once, written once.
+    bool store(const QList<RememberedDigest>& digests) const;
 
 private:
     QString path_;

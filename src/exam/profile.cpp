@@ -279,7 +279,7 @@ BankRead refuseBank(const QString& error) {
 
 } // namespace
 
-BankRead readBank(const QString& path, const DigestMaker& digest) {
+BankRead readBank(const QString& path, const DigestMaker& digest, const DigestCache* cache) {
     const QString shown = QFileInfo(path).fileName();
     RegularFile opened = openRegularFile(path);
     if (!opened)
@@ -305,6 +305,7 @@ BankRead readBank(const QString& path, const DigestMaker& digest) {
     QHash<QString, ReadFile> files; // by absolute path: a file named twice is read once
     QSet<QByteArray> seen;
     qint64 textBytes = 0;
+    QList<RememberedDigest> made; // digests of files that were hashed, to remember
     for (int t = 0; t < bank.profile.topics.size(); ++t) {
         const ProfileTopic& topic = bank.profile.topics[t];
         const QString label = topicLabel(t + 1, topic);
@@ -319,11 +320,23 @@ BankRead readBank(const QString& path, const DigestMaker& digest) {
                             .arg(label, name,
                                  exam.notRegular ? QStringLiteral(" (het is geen gewoon bestand)")
                                                  : QString()));
-                const std::unique_ptr<Digest> hash = digest();
                 ReadFile file;
-                file.result =
-                    readExam(*exam.file, nullptr, [&hash](QByteArrayView b) { hash->addData(b); });
-                file.sha256 = hash->hexResult();
+                // The clock before the stamp: see FileDigest::begin().
+                const qint64 checked = cache ? clockNs() : 0;
+                const std::optional<FileStamp> stamp =
+                    cache ? stampOf(exam.file->handle()) : std::nullopt;
+                file.sha256 = stamp ? cache->find(*stamp) : QByteArray();
+                if (!file.sha256.isEmpty()) {
+                    // Read to its end all the same, as when hashed.
+                    file.result = readExam(*exam.file, nullptr, [](QByteArrayView) {});
+                } else {
+                    const std::unique_ptr<Digest> hash = digest();
+                    file.result = readExam(*exam.file, nullptr,
+                                           [&hash](QByteArrayView b) { hash->addData(b); });
+                    file.sha256 = hash->hexResult();
+                    if (stamp && !file.result.readError && stampOf(exam.file->handle()) == stamp)
+                        made.append({*stamp, file.sha256, checked});
+                }
                 if (file.result.readError)
                     return refuseBank(
                         QStringLiteral("%1: het bestand %2 kon niet volledig gelezen worden.")
@@ -362,6 +375,8 @@ BankRead readBank(const QString& path, const DigestMaker& digest) {
                                        QString::number(drawn.questions.size())));
         bank.topics.append(drawn);
     }
+    if (cache && !made.isEmpty())
+        cache->store(made);
     return {bank, QString()};
 }
 

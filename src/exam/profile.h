@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exam/digest.h"
+#include "exam/digestcache.h"
 #include "exam/examreader.h"
 #include "exam/passrule.h"
 
@@ -106,8 +107,11 @@ struct BankRead {
 // Reads the profile at path and every file it names. Nothing is loaded (and
 // error says why) when the profile is refused, a file cannot be opened or is
 // not a regular file, cannot be read to its end, or a topic holds fewer
-// different questions than it asks.
-BankRead readBank(const QString& path, const DigestMaker& digest = qtSha256);
+// different questions than it asks. With a cache, a file's digest is taken
+// from it when it remembers the very file (exam/digestcache.h), and the
+// digests made are remembered there.
+BankRead readBank(const QString& path, const DigestMaker& digest = qtSha256,
+                  const DigestCache* cache = nullptr);
 
 // Two questions are equal when their question and answer texts are.
 QByteArray questionIdentity(const ReadSlot& question);

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QTest>
 
+#include <fcntl.h>
+
 #include <sys/stat.h>
 
 using namespace tentor;
@@ -38,6 +40,7 @@ private slots:
     void refusals_data();
     void refusals();
     void bank();
+    void bankDigestsAreRemembered();
     void bankRefusals_data();
     void bankRefusals();
     void notes();
@@ -216,6 +219,76 @@ void TestProfile::bank() {
     QCOMPARE(bank.profileSha256,
              QCryptographicHash::hash(profile, QCryptographicHash::Sha256).toHex());
     QVERIFY(bank.notes.isEmpty());
+}
+
+namespace {
+
+std::optional<FileStamp> stampAt(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return stampOf(file.handle());
+}
+
+// Each question's origin in the bank's order: "file slot sha256".
+QStringList originsOf(const BankRead& read) {
+    QStringList origins;
+    if (read.bank)
+        for (const BankTopic& topic : read.bank->topics)
+            for (const BankQuestion& q : topic.questions)
+                origins << QStringLiteral("%1 %2 %3")
+                               .arg(q.origin.file)
+                               .arg(q.origin.slot)
+                               .arg(QString::fromLatin1(q.origin.sha256));
+    return origins;
+}
+
+} // namespace
+
+// With a cache, the bank files' digests are remembered between readings and
+// taken from there (a digest planted in it shows that the file was not
+// hashed); every origin is the one hashing gives, and a file edited in place
+// (the same size, its modification time set back) is hashed again.
+void TestProfile::bankDigestsAreRemembered() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString a = writeFile(dir, QStringLiteral("a.tnr"), examText("Vraag", 2));
+    const QString b = writeFile(dir, QStringLiteral("b.tnr"), examText("Regel", 3));
+    const QString path = writeFile(dir, QStringLiteral("x.tnp"),
+                                   "[examen]\nnaam=X\n[onderwerp1]\nnaam=P\n"
+                                   "bestanden=a.tnr, b.tnr\nvragen=4\n");
+    const DigestCache cache(dir.filePath(QStringLiteral("cache/sha256-cache")));
+    const QStringList hashed = originsOf(readBank(path));
+    QCOMPARE(hashed.size(), 5);
+    QCOMPARE(originsOf(readBank(path, qtSha256, &cache)), hashed);
+    QTRY_VERIFY_WITH_TIMEOUT(settledBy(*stampAt(a), clockNs()) && settledBy(*stampAt(b), clockNs()),
+                             10000);
+    QCOMPARE(originsOf(readBank(path, qtSha256, &cache)), hashed); // hashed, remembered
+    const QByteArray shaB =
+        QCryptographicHash::hash(examText("Regel", 3), QCryptographicHash::Sha256).toHex();
+    QCOMPARE(cache.find(*stampAt(b)), shaB);
+    QCOMPARE(originsOf(readBank(path, qtSha256, &cache)), hashed); // from the cache
+
+    const QByteArray planted(64, 'e');
+    QVERIFY(cache.store(*stampAt(b), planted, clockNs()));
+    QStringList fromCache = hashed;
+    for (QString& origin : fromCache)
+        origin.replace(QString::fromLatin1(shaB), QString::fromLatin1(planted));
+    QCOMPARE(originsOf(readBank(path, qtSha256, &cache)), fromCache);
+
+    const qint64 modified = stampAt(b)->mtimeNs;
+    QVERIFY(!writeFile(dir, QStringLiteral("b.tnr"), examText("Regel", 3).replace("nee", "Nee"))
+                 .isEmpty());
+    const timespec times[2] = {{0, UTIME_OMIT},
+                               {time_t(modified / 1000000000), long(modified % 1000000000)}};
+    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(b).constData(), times, 0) == 0);
+    const QByteArray edited = QCryptographicHash::hash(examText("Regel", 3).replace("nee", "Nee"),
+                                                       QCryptographicHash::Sha256)
+                                  .toHex();
+    QStringList afterEdit = hashed;
+    for (QString& origin : afterEdit)
+        origin.replace(QString::fromLatin1(shaB), QString::fromLatin1(edited));
+    QCOMPARE(originsOf(readBank(path, qtSha256, &cache)), afterEdit);
 }
 
 void TestProfile::bankRefusals_data() {
