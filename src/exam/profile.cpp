@@ -273,6 +273,44 @@ struct ReadFile {
     QByteArray sha256;
 };
 
+// The bytes questionIdentity() would hold, without making it.
+qint64 identitySize(const ReadSlot& q) {
+    qint64 size = q.question.size();
+    for (int n = 1; n <= q.answerCount && n <= MaxAnswers; ++n)
+        size += 1 + q.answers[n].size();
+    return size;
+}
+
+// The questions already in a bank, found by their texts without copying
+// them into one identity each (questionIdentity(): two questions are equal
+// when their question and answer texts are).
+class SeenQuestions {
+public:
+    // False when an equal question was added before.
+    bool add(const ReadSlot& q) {
+        size_t h = qHash(q.question, q.answerCount);
+        for (int n = 1; n <= q.answerCount && n <= MaxAnswers; ++n)
+            h = qHash(q.answers[n], h);
+        QList<ReadSlot>& equalHash = seen_[h];
+        for (const ReadSlot& other : equalHash)
+            if (sameTexts(q, other))
+                return false;
+        equalHash.append(q); // its texts shared, not copied
+        return true;
+    }
+
+private:
+    static bool sameTexts(const ReadSlot& a, const ReadSlot& b) {
+        if (a.answerCount != b.answerCount || a.question != b.question)
+            return false;
+        for (int n = 1; n <= a.answerCount && n <= MaxAnswers; ++n)
+            if (a.answers[n] != b.answers[n])
+                return false;
+        return true;
+    }
+    QHash<size_t, QList<ReadSlot>> seen_;
+};
+
 BankRead refuseBank(const QString& error) {
     return {std::nullopt, error};
 }
@@ -303,7 +341,7 @@ BankRead readBank(const QString& path, const DigestMaker& digest, const DigestCa
 
     const QDir folder = QFileInfo(path).absoluteDir();
     QHash<QString, ReadFile> files; // by absolute path: a file named twice is read once
-    QSet<QByteArray> seen;
+    SeenQuestions seen;
     qint64 textBytes = 0;
     QList<RememberedDigest> made; // digests of files that were hashed, to remember
     for (int t = 0; t < bank.profile.topics.size(); ++t) {
@@ -350,7 +388,7 @@ BankRead readBank(const QString& path, const DigestMaker& digest, const DigestCa
                                                      "zijn ingekort.")
                                           .arg(name));
                 for (int i = 1; i <= file.result.loadedCount; ++i)
-                    textBytes += questionIdentity(file.result.questions[i]).size();
+                    textBytes += identitySize(file.result.questions[i]);
                 if (textBytes > MaxBankTextBytes)
                     return refuseBank(
                         QStringLiteral("%1: met %2 worden de teksten van de "
@@ -361,10 +399,8 @@ BankRead readBank(const QString& path, const DigestMaker& digest, const DigestCa
             const ReadFile& file = files[filePath];
             for (int i = 1; i <= file.result.loadedCount; ++i) {
                 const ReadSlot& q = file.result.questions[i];
-                const QByteArray id = questionIdentity(q);
-                if (seen.contains(id))
+                if (!seen.add(q))
                     continue;
-                seen.insert(id);
                 drawn.questions.append({q, {name, i, file.sha256}});
             }
         }

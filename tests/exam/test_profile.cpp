@@ -41,6 +41,8 @@ private slots:
     void refusals();
     void bank();
     void bankDigestsAreRemembered();
+    void questionsCountOnceByTheirTexts_data();
+    void questionsCountOnceByTheirTexts();
     void bankRefusals_data();
     void bankRefusals();
     void notes();
@@ -289,6 +291,45 @@ void TestProfile::bankDigestsAreRemembered() {
     for (QString& origin : afterEdit)
         origin.replace(QString::fromLatin1(shaB), QString::fromLatin1(edited));
     QCOMPARE(originsOf(readBank(path, qtSha256, &cache)), afterEdit);
+}
+
+// A question is in a bank once, however often its files hold it: two are
+// the same when their question and all their answer texts are, whatever the
+// key.
+void TestProfile::questionsCountOnceByTheirTexts_data() {
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QByteArray>("second");
+    QTest::addColumn<int>("questions");
+    const QByteArray q = "Welk kanaal?\r\nA. 16\r\nB. 70\r\n*A\r\n";
+    QTest::newRow("the same texts") << q << q << 1;
+    QTest::newRow("the same texts, another key")
+        << q << QByteArray("Welk kanaal?\r\nA. 16\r\nB. 70\r\n*B\r\n") << 1;
+    QTest::newRow("another answer")
+        << q << QByteArray("Welk kanaal?\r\nA. 16\r\nB. 71\r\n*A\r\n") << 2;
+    QTest::newRow("an answer more")
+        << q << QByteArray("Welk kanaal?\r\nA. 16\r\nB. 70\r\nC. 6\r\n*A\r\n") << 2;
+    QTest::newRow("the answers the other way round")
+        << q << QByteArray("Welk kanaal?\r\nA. 70\r\nB. 16\r\n*A\r\n") << 2;
+    QTest::newRow("another question")
+        << q << QByteArray("Welk kanaal.\r\nA. 16\r\nB. 70\r\n*A\r\n") << 2;
+    QTest::newRow("a text moved from an answer to the question")
+        << QByteArray("Welk kanaal?\r\nA. 16 70\r\nB. 6\r\n*A\r\n")
+        << QByteArray("Welk kanaal? 16\r\nA. 70\r\nB. 6\r\n*A\r\n") << 2;
+}
+
+void TestProfile::questionsCountOnceByTheirTexts() {
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, second);
+    QFETCH(int, questions);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(!writeFile(dir, QStringLiteral("a.tnr"), first).isEmpty());
+    QVERIFY(!writeFile(dir, QStringLiteral("b.tnr"), second).isEmpty());
+    const BankRead read = readBank(writeFile(dir, QStringLiteral("x.tnp"),
+                                             "[examen]\nnaam=X\n[onderwerp1]\nnaam=P\n"
+                                             "bestanden=a.tnr, b.tnr\nvragen=1\n"));
+    QVERIFY2(read.bank, qPrintable(read.error));
+    QCOMPARE(read.bank->topics[0].questions.size(), questions);
 }
 
 void TestProfile::bankRefusals_data() {
