@@ -353,6 +353,9 @@ private:
     void arrangeAnswers();
     // Shows the answers of slot i in the order of QuizSitting.rows[i].
     void showAnswerOrder(int slot);
+    // The tabs from the left in the order the quiz asks its questions
+    // (askedSlots(QuizSitting)): red first in a practice quiz on an exam file.
+    void showQuizOrder();
     // A drawn exam (drawnexam.cpp): the command, the time left beside the
     // gauge, and the question before an incomplete quiz is handed in.
     void buildComposeCommand();
