@@ -51,10 +51,11 @@ inline constexpr qint32 QuizTicks = 1800;
 // that they name; its methods are the event handlers of the controls. What
 // goes beyond those fields is the model beneath the window, in exam/: the
 // exam as read (LoadedExam, exam/exam.h) and the sitting of the quiz
-// (QuizSitting, exam/sitting.h: which questions it holds and the order of
-// their answers), with the practice rules as functions of them and of the
-// slots' letters (lettersOf). No fact of a sitting lives in a widget: a
-// shuffled page shows answer QuizSitting.answerInRow(i, row) in each row. Every handler changes
+// (QuizSitting, exam/sitting.h: which questions it holds, the order it asks
+// them in and the order of their answers), with the practice rules as
+// functions of them and of the slots' letters (lettersOf). No fact of a
+// sitting lives in a widget: a shuffled page shows answer
+// QuizSitting.answerInRow(i, row) in each row. Every handler changes
 // the controls it concerns one by one, in a fixed order; nothing derives the
 // controls from Mode.
 //
