@@ -260,6 +260,15 @@ void FeaturesMeetTest::answeredReviewedLoggedAndCounted() {
         back.prepend(h.form.ActiveQuestion());
     }
     QCOMPARE(back, quiz);
+    // Ctrl+Tab on the book goes to the next tab shown, Ctrl+Shift+Tab back.
+    if (quiz.size() > 1) {
+        QAbstractButton* firstTab = h.form.Vragen->tabButton(h.slot(quiz.first()));
+        QTest::keyClick(firstTab, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(h.form.ActiveQuestion(), quiz[1]);
+        QTest::keyClick(h.form.Vragen->tabButton(h.slot(quiz[1])), Qt::Key_Backtab,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(h.form.ActiveQuestion(), quiz.first());
+    }
 
     // The first question right, the second wrong (the row below the key's),
     // the rest right; each chosen by the row it is shown in, from the first
