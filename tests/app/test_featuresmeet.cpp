@@ -3,9 +3,9 @@
 // overhoren", "Oefenen wat nog niet zit", an exam drawn from a profile). The
 // quiz shows and walks its questions in the order it asks them (red first in
 // a practice quiz), the review marks the rows the student saw, the results
-// log keeps the file's
-// letters and each question's own hash (and, for a drawn exam, where the
-// question came from), and the progress of the questions follows.
+// log keeps them in that order with the file's slots and letters and each
+// question's own hash (and, for a drawn exam, where the question came from),
+// and the progress of the questions follows.
 #include "loggedharness.h"
 #include "shownrows.h"
 #include "windowfixture.h"
@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
 
 using namespace tentor;
 using namespace tentor::test;
