@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QKeySequence>
 #include <QMenu>
+#include <QTimer>
 
 namespace tentor {
 
@@ -54,7 +55,7 @@ bool isAnswerButton(const QWidget* w) {
 
 // An empty, zero-sized widget that a screen reader knows by the role it is
 // given.
-class RoleWidget final : public QWidget {
+class RoleWidget : public QWidget {
 public:
     RoleWidget(QAccessible::Role role, QWidget* parent) : QWidget(parent), role(role) {
         setFocusPolicy(Qt::NoFocus);
@@ -70,24 +71,38 @@ QAccessibleInterface* roleWidgetInterface(const QString& /*className*/, QObject*
     return nullptr;
 }
 
-// The notification of the announcer, hidden until its first text.
+// The notification of the announcer, hidden until its first text. It also
+// knows whether the focus has moved while the event at hand is handled (a
+// tab picked by Ctrl+Tab or a click takes the focus before its page is told):
+// a screen reader speaks that move with the new description, so the
+// notification then keeps still.
+class Announcement final : public RoleWidget {
+public:
+    explicit Announcement(QWidget* bar) : RoleWidget(QAccessible::Notification, bar) {
+        hide();
+        connect(qApp, &QApplication::focusChanged, this, [this] {
+            focusJustMoved = true;
+            // Until the event loop takes over again.
+            QTimer::singleShot(0, this, [this] { focusJustMoved = false; });
+        });
+    }
+    bool focusJustMoved = false;
+
+    // Shows the text anew: a screen reader speaks it, once.
+    void tell(const QString& text) {
+        hide();
+        setAccessibleName(text);
+        show();
+    }
+};
+
 QWidget* makeAnnouncer(QWidget* window) {
     static const bool installed = [] {
         QAccessible::installFactory(&roleWidgetInterface);
         return true;
     }();
     (void)installed;
-    auto* bar = new RoleWidget(QAccessible::StatusBar, window);
-    auto* note = new RoleWidget(QAccessible::Notification, bar);
-    note->hide();
-    return note;
-}
-
-// Shows the text anew as the notification: a screen reader speaks it, once.
-void notify(QWidget* announcer, const QString& text) {
-    announcer->hide();
-    announcer->setAccessibleName(text);
-    announcer->show();
+    return new Announcement(new RoleWidget(QAccessible::StatusBar, window));
 }
 
 } // namespace
@@ -132,7 +147,7 @@ void TTentorForm::announceTimeLeft() {
 // The text becomes the description of the focused button. Where the focus
 // is not on a command or tab of this window (on an answer, whose description
 // marks it in review, or nowhere), it moves to the shown question's tab,
-// which then carries the text. Where the focus does not move, the announcer
+// which then carries the text. Where the focus has not moved, the announcer
 // tells it.
 void TTentorForm::announce(const QString& text) {
     LastAnnouncement = text;
@@ -145,7 +160,9 @@ void TTentorForm::announce(const QString& text) {
         if (!target || !target->isVisible())
             return;
     }
-    const bool focusStays = QApplication::focusWidget() == target;
+    auto* announcement = static_cast<Announcement*>(Announcer);
+    const bool focusStays =
+        QApplication::focusWidget() == target && announcement && !announcement->focusJustMoved;
     if (target->accessibleDescription() == text) {
         // The same text again (a repeat): tell it as a change all the same.
         QAccessibleEvent event(target, QAccessible::DescriptionChanged);
@@ -155,8 +172,8 @@ void TTentorForm::announce(const QString& text) {
     }
     if (!onCommand)
         target->setFocus(Qt::OtherFocusReason);
-    if (focusStays && Announcer)
-        notify(Announcer, text);
+    if (focusStays)
+        announcement->tell(text);
 }
 
 void TTentorForm::buildAccessCommands() {

@@ -10,9 +10,9 @@ which still writes every utterance to its debug log as a "SPEECH OUTPUT:"
 line, then the program with the exam on its command line. Each step below
 is done once Orca has spoken, and its words are awaited in Orca's log: the
 quiz start, Ctrl+T (the time left), Ctrl+L (the question again), "Klaar",
-Return and Space on the focused "Volgende" in the review, Ctrl+L there.
-Each step is heard once, and a key that changes no focus keeps the focus
-where it was. Exit 77 (skipped) when Orca is not installed.
+Ctrl+Tab, Return and Space on the focused "Volgende" in the review, Ctrl+L
+there. Each step is heard once, and a key that moves no focus leaves it
+where it was, and Orca announces no focused object for it. Exit 77 (skipped) when Orca is not installed.
 """
 
 import os
@@ -127,26 +127,35 @@ def main():
             return [["nog %d minuten" % m] for m in (minutes, minutes - 1)]
 
         verdict = "Gezakt met %d fouten" % len(questions)
-        # (what is done, how, what Orca is to say (any one of the lists of
-        # parts), the focus that is to hold afterwards (role, name) or None).
         tab1 = (pyatspi.ROLE_PAGE_TAB, "Vraag 1")
+        tab2 = (pyatspi.ROLE_PAGE_TAB, "Vraag 2")
         volgende = (pyatspi.ROLE_PUSH_BUTTON, "Volgende")
+        # What is done; how: an AT-SPI action, a key that leaves the focus
+        # where it is, or one that moves it; what Orca is to say (any one of
+        # the lists of parts); where the focus is afterwards (role, name).
+        ACTION, STAYS, MOVES = "action", "key, the focus stays", "key, the focus moves"
         steps = [
-            ("the quiz started by Overhoren", press("Overhoren"), lambda: [arrival(1)], tab1),
-            ("Ctrl+T in the quiz", keys("ctrl+t"), time_left, tab1),
-            ("Ctrl+L in the quiz", keys("ctrl+l"), lambda: [arrival(1)], tab1),
-            ("Klaar with every question open", press("Klaar"),
+            ("the quiz started by Overhoren", ACTION, press("Overhoren"), lambda: [arrival(1)],
+             tab1),
+            ("Ctrl+T in the quiz", STAYS, keys("ctrl+t"), time_left, tab1),
+            ("Ctrl+L in the quiz", STAYS, keys("ctrl+l"), lambda: [arrival(1)], tab1),
+            ("Ctrl+Tab to question 2", MOVES, keys("ctrl+Tab"), lambda: [arrival(2)], tab2),
+            ("Klaar with every question open", ACTION, press("Klaar"),
              lambda: [[verdict] + review(1)], volgende),
-            ("Return on the focused Volgende", keys("Return"), lambda: [review(2)], volgende),
-            ("Ctrl+L in the review", keys("ctrl+l"), lambda: [review(2)], volgende),
-            ("Space on the focused Volgende", keys("space"), lambda: [review(3)], volgende),
+            ("Return on the focused Volgende", STAYS, keys("Return"), lambda: [review(2)],
+             volgende),
+            ("Ctrl+L in the review", STAYS, keys("ctrl+l"), lambda: [review(2)], volgende),
+            ("Space on the focused Volgende", STAYS, keys("space"), lambda: [review(3)],
+             volgende),
         ]
-        heard = []  # per step: the utterances from its start, and what was wanted
-        for what, do, wanted_of, focus in steps:
-            if focus is not None and what.startswith(("Ctrl", "Return", "Space")):
+        heard = []  # per step: where its utterances start in the log, and what was wanted
+        before = tab1
+        for what, how, do, wanted_of, focus in steps:
+            if how != ACTION:
+                # Keys go to the active window, and to the focus that is named.
                 dq.activate(main_window, proc.pid, title)
-                dq.wait_for(lambda: focused(*focus), LIMIT, "the focus on %s before %s"
-                            % (focus[1], what))
+                dq.wait_for(lambda: focused(*before), LIMIT, "the focus on %s before %s"
+                            % (before[1], what))
             wanted = wanted_of()
             mark = len(log.utterances())
             do()
@@ -158,20 +167,24 @@ def main():
                             None)
                 time.sleep(0.1)
             dq.check(said is not None, "Orca speaks %s: %r" % (what, said or wanted[0]))
-            if said is not None and focus is not None:
-                dq.check(dq.wait_for(lambda: focused(*focus), LIMIT, "the focus on " + focus[1]),
-                         "after %s the focus is on %s" % (what, focus[1]))
-            heard.append((what, mark, wanted))
+            if said is not None:
+                dq.wait_for(lambda: focused(*focus), LIMIT, "the focus on %s after %s"
+                            % (focus[1], what))
+                dq.check(how != STAYS or focus == before,
+                         "%s leaves the focus on %s" % (what, focus[1]))
+            heard.append((what, how, mark, wanted))
+            before = focus
 
         # Each step is heard once, counted up to the start of the next step;
-        # a key that moves no focus makes Orca announce no focused object.
+        # a key that leaves the focus where it is makes Orca announce no
+        # focused object.
         utterances = log.utterances()
-        ends = [mark for _, mark, _ in heard[1:]] + [len(utterances)]
-        for (what, mark, wanted), end in zip(heard, ends):
+        ends = [step[2] for step in heard[1:]] + [len(utterances)]
+        for (what, how, mark, wanted), end in zip(heard, ends):
             segment = utterances[mark:end]
             times = sum(1 for u in segment if any(holds(u, parts) for parts in wanted))
             dq.check(times == 1, "%s is heard once (%d times)" % (what, times))
-            if what.startswith(("Ctrl", "Return", "Space")):
+            if how == STAYS:
                 moved = [u for u in segment if u.endswith(("push button.", "page tab."))]
                 dq.check(not moved, "%s announces no focus move (%r)" % (what, moved))
         print("Orca said:")
