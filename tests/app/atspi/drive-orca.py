@@ -85,8 +85,19 @@ def main():
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     proc = None
     try:
+        def first_words():
+            if orca.poll() is not None:
+                try:
+                    with open(log.path, encoding="utf-8", errors="replace") as f:
+                        tail = f.readlines()[-20:]
+                except OSError:
+                    tail = ["(no log)\n"]
+                raise SystemExit("FAIL Orca ended (exit %d) before it spoke; its log ends:\n%s"
+                                 % (orca.returncode, "".join(tail)))
+            return log.utterances()
+
         # Keys sent before Orca first speaks are lost to it.
-        dq.wait_for(log.utterances, LIMIT, "Orca's first words")
+        dq.wait_for(first_words, LIMIT, "Orca's first words")
         proc = dq.start(program, [exam], os.path.dirname(exam))
         app = dq.wait_for(lambda: dq.application(proc.pid), LIMIT, "the program on the AT-SPI bus")
         title = "Tentor voor Windows - " + os.path.basename(exam)
@@ -187,10 +198,10 @@ def main():
             if how == STAYS:
                 moved = [u for u in segment if u.endswith(("push button.", "page tab."))]
                 dq.check(not moved, "%s announces no focus move (%r)" % (what, moved))
-        print("Orca said:")
-        for u in utterances:
-            print("   ", u)
     finally:
+        print("Orca said:")
+        for u in log.utterances():
+            print("   ", u)
         if proc is not None:
             dq.stop(proc)
         orca.terminate()
