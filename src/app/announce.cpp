@@ -8,8 +8,9 @@
 // the focused command (or of the shown question's tab, which then takes the
 // focus). Where the focus stays where it is (Return on "Volgende", Ctrl+T,
 // Ctrl+L), a screen reader such as Orca 43 says nothing of a changed
-// description (Qt 6.4 sends the event without the new text), so the text is
-// also shown as a notification inside a status bar: Orca speaks a
+// description (Qt 6.4 sends the object where the new text belongs, which
+// Orca cannot speak), so the text is also shown as a notification inside a
+// status bar: Orca speaks a
 // notification when it is shown, without the word "notification" when it
 // sits in a status bar, and the focus stays put. Both are empty and zero
 // sized, so a sighted user sees nothing of them.
