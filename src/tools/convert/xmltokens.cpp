@@ -68,6 +68,11 @@ public:
           hasCarriageReturn_(std::memchr(bytes.constData(), '\r', std::size_t(bytes.size()))) {}
 
     ExpatRefusal run() {
+        // expat would take a byte-order mark of UTF-16 over the encoding
+        // it is given, and a NUL byte is in no UTF-8 XML document.
+        const QByteArrayView start = QByteArrayView(bytes_).first(qMin(bytes_.size(), 4));
+        if (start.startsWith("\xFE\xFF") || start.startsWith("\xFF\xFE") || start.contains('\0'))
+            return ExpatRefusal::NotUtf8;
         XML_Parser parser = XML_ParserCreate("UTF-8");
         if (!parser)
             return ExpatRefusal::NotWellFormed;
