@@ -195,8 +195,9 @@ void walkMoodleXml(Xml& xml, const QByteArray& bytes, ConvertWarnings& warnings,
                     const XmlText text = formattedText(xml);
                     q.text = plainText(text.html, format);
                     // The first picture the text shows goes along; Tentor
-                    // shows one a question.
-                    for (const QString& file : referencedFiles(text.html))
+                    // shows one a question (a text without files shows none).
+                    for (const QString& file :
+                         text.files.isEmpty() ? QStringList() : referencedFiles(text.html))
                         for (const auto& [fileName, fileBytes] : text.files)
                             if (fileName == file) {
                                 if (q.picture.isEmpty() && !pictureFileName(1, fileBytes).isEmpty())
