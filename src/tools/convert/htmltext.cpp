@@ -46,8 +46,9 @@ constexpr Named OtherEntities[] = {
     {"rsaquo", 0x203A}, {"minus", 0x2212},  {"rarr", 0x2192},   {"larr", 0x2190},
 };
 
-// The character an entity's name (between & and ;) stands for, or 0.
-char32_t entity(QStringView name) {
+} // namespace
+
+char32_t htmlEntity(QStringView name) {
     if (name.startsWith(u'#')) {
         bool ok = false;
         const uint value = name.size() > 1 && (name[1] == u'x' || name[1] == u'X')
@@ -66,7 +67,7 @@ char32_t entity(QStringView name) {
     return 0;
 }
 
-bool isBlock(QStringView tag) {
+bool isBlockTag(QStringView tag) {
     static const QStringList blocks = {"p",       "div",     "li",         "ul",     "ol", "tr",
                                        "table",   "h1",      "h2",         "h3",     "h4", "h5",
                                        "h6",      "pre",     "blockquote", "dl",     "dt", "dd",
@@ -74,6 +75,8 @@ bool isBlock(QStringView tag) {
                                        "thead",   "figure",  "figcaption", "address"};
     return blocks.contains(tag.toString());
 }
+
+namespace {
 
 // Lines of text built from the fragment, straight into the text: empty lines
 // at its start are left out, those at its end only once a line with text
@@ -236,7 +239,7 @@ QString htmlToPlain(const QString& html) {
             }
             if (tag == QLatin1String("br"))
                 out.lineBreak();
-            else if (isBlock(tag))
+            else if (isBlockTag(tag))
                 out.blockBreak();
             else if (tag == QLatin1String("td") || tag == QLatin1String("th"))
                 out.text(QChar(u' '));
@@ -245,7 +248,8 @@ QString htmlToPlain(const QString& html) {
         if (c == u'&') {
             const qsizetype semicolon = html.indexOf(u';', i + 1);
             if (semicolon > i + 1 && semicolon - i <= 12) {
-                if (const char32_t e = entity(QStringView(html).sliced(i + 1, semicolon - i - 1))) {
+                if (const char32_t e =
+                        htmlEntity(QStringView(html).sliced(i + 1, semicolon - i - 1))) {
                     out.text(e);
                     i = semicolon + 1;
                     continue;
