@@ -141,7 +141,8 @@ void TTentorForm::GradeExam() {
 
 void TTentorForm::ButtonVolgendeClick() {
     const int active = ActiveQuestion();
-    if (const int next = nextWrongSlot(quizLetters(), active == -1 ? 0 : active, +1)) {
+    if (const int next =
+            nextWrongInQuiz(QuizSitting, quizLetters(), active == -1 ? 0 : active, +1)) {
         Vragen->setActivePage(Vragen->Sheets[next]);
         LayoutActiveQuestion();
         announceShownQuestion();

@@ -71,6 +71,7 @@ void TTentorForm::OverhorenClick() {
             slot->AnswerButtons[j]->setCheckedState(false);
     }
     arrangeAnswers();
+    showQuizOrder();
     Vragen->show();
     ShowFirstQuestion();
     ButtonKlaar->show();
@@ -87,8 +88,8 @@ void TTentorForm::OverhorenClick() {
 }
 
 void TTentorForm::ShowFirstQuestion() {
-    for (int i = 1; i <= SlotCount; ++i) {
-        if (inQuiz(i)) {
+    for (const int i : askedSlots(QuizSitting)) {
+        if (i >= 1 && i <= SlotCount && inQuiz(i)) {
             Vragen->setActivePage(Vragen->Sheets[i]);
             LayoutActiveQuestion();
             announceShownQuestion();

@@ -14,12 +14,13 @@ void TTentorForm::VolgendeButtonClick() {
 }
 
 // "<" and ">": from the shown question to the nearest wrong slot in that
-// direction, if there is one; nothing in idle or without a shown question.
+// direction of the quiz's order, if there is one; nothing in idle or without
+// a shown question.
 void TTentorForm::stepToWrongSlot(int step) {
     const int active = ActiveQuestion();
     if (Mode == mdIdle || active == -1)
         return;
-    if (const int next = nextWrongSlot(quizLetters(), active, step)) {
+    if (const int next = nextWrongInQuiz(QuizSitting, quizLetters(), active, step)) {
         Vragen->setActivePage(Vragen->Sheets[next]);
         LayoutActiveQuestion();
         announceShownQuestion();

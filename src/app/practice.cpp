@@ -179,9 +179,18 @@ void TTentorForm::arrangeAnswers() {
             showAnswerOrder(i);
 }
 
+void TTentorForm::showQuizOrder() {
+    QList<TTabSheet*> order;
+    for (const int i : askedSlots(QuizSitting))
+        if (i >= 1 && i <= SlotCount)
+            order.append(Vragen->Sheets[i]);
+    Vragen->setTabSequence(order);
+}
+
 void TTentorForm::endPracticeRun() {
     const Sitting before = QuizSitting;
     QuizSitting = Sitting::wholeExam();
+    showQuizOrder();
     for (int i = 1; i <= SlotCount; ++i) {
         TvragenSheet* slot = Vragen->Sheets[i];
         if (QuizSitting.rows[i] != before.rows[i])

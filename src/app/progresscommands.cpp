@@ -14,8 +14,6 @@
 #include <QAction>
 #include <QMenu>
 
-#include <algorithm>
-
 namespace tentor {
 
 void TTentorForm::buildProgressCommands() {
@@ -67,10 +65,11 @@ void TTentorForm::VoortgangClick() {
     ProgressForm->activateWindow();
 }
 
-// A quiz over at most PracticeLimit questions that are not green, chosen red
+// A quiz over at most PracticeLimit questions that are not green, asked red
 // first, then yellow, then new. Of an exam file: those questions of the book,
-// their tabs shown in file order, each not yet answered. After a profile: of
-// its whole bank, the book filled with them in that order (as a draw is).
+// each not yet answered, their tabs shown and walked in that order
+// (QuizSitting.held). After a profile: of its whole bank, the book filled
+// with them in that order (as a draw is).
 // Graded, logged and reviewed as "Fouten overhoren" is.
 void TTentorForm::OefenenClick() {
     if (ExamFile.isEmpty())
@@ -79,17 +78,12 @@ void TTentorForm::OefenenClick() {
         practiseFromBank();
         return;
     }
-    const ExamProgress progress = loadedProgress();
-    const QList<int> chosen = practiceChoice(progress.states);
-    if (chosen.isEmpty()) {
+    const QList<int> held = practiceSlots(loadedProgress());
+    if (held.isEmpty()) {
         desktop().messageBox(this, QStringLiteral("Alle vragen zitten erin!"),
                              QStringLiteral("Oefenen wat nog niet zit"), MessageIcon::Information);
         return;
     }
-    QList<int> held;
-    for (const int i : chosen)
-        held.append(progress.slotNumbers.at(i));
-    std::sort(held.begin(), held.end());
     startPractice(held);
 }
 

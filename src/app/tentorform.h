@@ -51,10 +51,11 @@ inline constexpr qint32 QuizTicks = 1800;
 // that they name; its methods are the event handlers of the controls. What
 // goes beyond those fields is the model beneath the window, in exam/: the
 // exam as read (LoadedExam, exam/exam.h) and the sitting of the quiz
-// (QuizSitting, exam/sitting.h: which questions it holds and the order of
-// their answers), with the practice rules as functions of them and of the
-// slots' letters (lettersOf). No fact of a sitting lives in a widget: a
-// shuffled page shows answer QuizSitting.answerInRow(i, row) in each row. Every handler changes
+// (QuizSitting, exam/sitting.h: which questions it holds, the order it asks
+// them in and the order of their answers), with the practice rules as
+// functions of them and of the slots' letters (lettersOf). No fact of a
+// sitting lives in a widget: a shuffled page shows answer
+// QuizSitting.answerInRow(i, row) in each row. Every handler changes
 // the controls it concerns one by one, in a fixed order; nothing derives the
 // controls from Mode.
 //
@@ -353,6 +354,9 @@ private:
     void arrangeAnswers();
     // Shows the answers of slot i in the order of QuizSitting.rows[i].
     void showAnswerOrder(int slot);
+    // The tabs from the left in the order the quiz asks its questions
+    // (askedSlots(QuizSitting)): red first in a practice quiz on an exam file.
+    void showQuizOrder();
     // A drawn exam (drawnexam.cpp): the command, the time left beside the
     // gauge, and the question before an incomplete quiz is handed in.
     void buildComposeCommand();

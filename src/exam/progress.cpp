@@ -154,6 +154,14 @@ QList<int> practiceChoice(const QList<QuestionState>& states, int limit) {
     return chosen;
 }
 
+QList<int> practiceSlots(const ExamProgress& progress) {
+    QList<int> asked;
+    for (const int n : practiceChoice(progress.states))
+        if (n < progress.slotNumbers.size())
+            asked.append(progress.slotNumbers.at(n));
+    return asked;
+}
+
 bool isWholeExamKind(const QString& kind) {
     return kind == KindExam;
 }

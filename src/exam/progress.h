@@ -123,6 +123,11 @@ struct ExamProgress {
 };
 ExamProgress examProgress(const QList<Attempt>& attempts, const Exam& exam, const PassRule& rule);
 
+// The slots a practice quiz on an exam file asks (Sitting::practice), in the
+// order it asks them: practiceChoice over the exam's states, red first, then
+// yellow, then new, each group in file order.
+QList<int> practiceSlots(const ExamProgress& progress);
+
 // The whole bank of a profile as one exam for "Voortgang...": every question
 // of every topic, in the profile's order of topics and the files' order, each
 // with its topic; numbered by their place (slot 0: in no book slot). Its

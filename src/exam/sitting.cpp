@@ -24,6 +24,32 @@ bool inQuiz(const Sitting& sitting, const BookLetters& letters, int slot) {
     return letters[slot].loaded && sitting.holds(slot);
 }
 
+QList<int> askedSlots(const Sitting& sitting) {
+    if (sitting.kind != QuizKind::WholeExam)
+        return sitting.held;
+    QList<int> asked;
+    for (int i = 1; i <= SlotCount; ++i)
+        asked.append(i);
+    return asked;
+}
+
+int nextWrongInQuiz(const Sitting& sitting, const BookLetters& letters, int from, int step) {
+    if (sitting.kind == QuizKind::WholeExam)
+        return nextWrongSlot(letters, from, step);
+    if (step != 1 && step != -1)
+        return 0;
+    const QList<int>& order = sitting.held;
+    qsizetype at = order.indexOf(from);
+    if (at < 0)
+        at = step > 0 ? -1 : order.size();
+    for (qsizetype n = at + step; n >= 0 && n < order.size(); n += step) {
+        const int i = order.at(n);
+        if (i >= 1 && i <= SlotCount && isWrong(letters[i]))
+            return i;
+    }
+    return 0;
+}
+
 BookLetters quizLetters(const Sitting& sitting, const BookLetters& letters) {
     BookLetters quiz = letters;
     for (int i = 1; i <= SlotCount; ++i)
@@ -84,8 +110,8 @@ Attempt attemptOf(const Sitting& sitting, const BookLetters& letters, const Grad
     attempt.file = quiz.file;
     attempt.sha256 = quiz.sha256;
     attempt.kind = recordKind(sitting);
-    for (int i = 1; i <= SlotCount; ++i) {
-        if (!inQuiz(sitting, letters, i))
+    for (const int i : askedSlots(sitting)) {
+        if (i < 1 || i > SlotCount || !inQuiz(sitting, letters, i))
             continue;
         const ExamQuestion* question = quiz.exam ? quiz.exam->inSlot(i) : nullptr;
         attempt.addAnswered({i, letters[i].given, letters[i].key},

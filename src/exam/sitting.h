@@ -12,10 +12,11 @@
 
 #include <optional>
 
-// One sitting of an exam: which questions a quiz holds and the order in which
-// each question shows its answers, with the practice rules as functions of it
-// and of the slots' letters. Qt Core only; the main window keeps one
-// (TTentorForm::QuizSitting) and reads the letters off its slots (lettersOf).
+// One sitting of an exam: which questions a quiz holds, the order in which it
+// asks them and the order in which each question shows its answers, with the
+// practice rules as functions of it and of the slots' letters. Qt Core only;
+// the main window keeps one (TTentorForm::QuizSitting) and reads the letters
+// off its slots (lettersOf).
 
 namespace tentor {
 
@@ -26,8 +27,10 @@ enum class QuizKind : quint8 { WholeExam, Drill, Drawn, Practice };
 
 struct Sitting {
     QuizKind kind = QuizKind::WholeExam;
-    QList<int>
-        held; // the slots a drill or a drawn quiz holds, increasing; empty for the whole exam
+    // The slots a drill, a drawn or a practice quiz holds, in the order it
+    // asks them (increasing but for a practice quiz on an exam file, which
+    // asks red first: practiceSlots in exam/progress.h); empty for the whole exam.
+    QList<int> held;
     // Row r of slot i shows the file's answer rows[i][r]; the file's order
     // outside a shuffled quiz.
     OneBased<AnswerOrder, SlotCount> rows = fileOrders();
@@ -57,6 +60,16 @@ inline bool asksPart(const Sitting& sitting) {
 
 // Whether slot i takes part in the quiz: it is loaded and the sitting holds it.
 bool inQuiz(const Sitting& sitting, const BookLetters& letters, int slot);
+
+// The slots in the order the quiz asks them, shows their tabs and records
+// them: 1 to SlotCount for the whole exam, else `held`.
+QList<int> askedSlots(const Sitting& sitting);
+
+// "<", ">" and "Volgende": from slot `from` the nearest slot in that direction
+// (step +1 or -1) of the quiz's order that is wrong in `letters` (quizLetters),
+// or 0. From 0, or from a slot the quiz does not hold, the walk starts at the
+// first slot (+1) or the last (-1). For the whole exam: nextWrongSlot.
+int nextWrongInQuiz(const Sitting& sitting, const BookLetters& letters, int from, int step);
 
 // The letters as the quiz's grading and navigation see them: outside the
 // sitting's slots nothing is loaded or wrong.
@@ -88,8 +101,9 @@ QString verdictOf(const Sitting& sitting, const Grade& grade);
 QString recordKind(const Sitting& sitting);
 
 // The record of one graded quiz for the results log: per question in the
-// quiz its slot and the file's letters, given and key (a shuffled quiz
-// records the letter of the answer in the file, not of the row it was shown in).
+// quiz, in the order it asked them, its slot and the file's letters, given
+// and key (a shuffled quiz records the letter of the answer in the file, not
+// of the row it was shown in).
 struct GradedQuiz {
     QString file;      // the exam's file name, without folders
     QByteArray sha256; // of the exam's bytes

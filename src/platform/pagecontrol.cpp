@@ -154,6 +154,7 @@ void TPageControl::addPage(TTabSheet* page) {
     page->control_ = this;
     const int index = int(pages_.size());
     pages_.append(page);
+    sequence_.append(page);
     stack_->addWidget(page);
     auto* tab = new TTabButton(strip_);
     tab->setCheckable(true);
@@ -163,6 +164,43 @@ void TPageControl::addPage(TTabSheet* page) {
     flow_->addWidget(tab);
     stack_->setCurrentWidget(active_ ? static_cast<QWidget*>(active_) : blank_);
     updateTab(page);
+}
+
+void TPageControl::setTabSequence(const QList<TTabSheet*>& first) {
+    QList<TTabSheet*> sequence;
+    for (TTabSheet* page : first)
+        if (page && page->control_ == this && !sequence.contains(page))
+            sequence.append(page);
+    for (TTabSheet* page : pages_)
+        if (!sequence.contains(page))
+            sequence.append(page);
+    if (sequence == sequence_)
+        return;
+    sequence_ = sequence;
+    // The flow lays the tabs out in its order; raising each in turn puts the
+    // strip's children, as an assistive technology lists them, in it too.
+    QList<QLayoutItem*> items;
+    while (QLayoutItem* item = flow_->takeAt(0))
+        items.append(item);
+    for (TTabSheet* page : sequence_) {
+        QAbstractButton* tab = tabButton(page);
+        for (qsizetype n = 0; n < items.size(); ++n) {
+            if (items.at(n)->widget() == tab) {
+                flow_->addItem(items.takeAt(n));
+                break;
+            }
+        }
+        tab->raise();
+    }
+    for (QLayoutItem* item : items) // none: every tab has its page
+        flow_->addItem(item);
+    flow_->invalidate();
+    if (isVisible()) {
+        relayout();
+        flow_->setGeometry(strip_->rect());
+    } else {
+        relayoutPending_ = true;
+    }
 }
 
 void TPageControl::updateTab(TTabSheet* page) {
@@ -216,16 +254,17 @@ void TPageControl::userPicked(TTabSheet* page) {
 }
 
 void TPageControl::stepByKeyboard(int direction) {
-    const int count = int(pages_.size());
+    const int count = int(sequence_.size());
     if (count == 0)
         return;
-    int index = active_ ? int(pages_.indexOf(active_)) : (direction > 0 ? -1 : count);
+    int index = active_ ? int(sequence_.indexOf(active_)) : (direction > 0 ? -1 : count);
     for (int step = 0; step < count; ++step) {
         index = (index + direction + count) % count;
-        if (pages_.at(index)->tabVisible()) {
-            if (QAbstractButton* tab = tabs_->button(index))
+        TTabSheet* page = sequence_.at(index);
+        if (page->tabVisible()) {
+            if (QAbstractButton* tab = tabButton(page))
                 tab->setFocus(Qt::TabFocusReason);
-            userPicked(pages_.at(index));
+            userPicked(page);
             return;
         }
     }

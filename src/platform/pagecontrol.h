@@ -97,6 +97,13 @@ public:
     void setMultiLine(bool multiLine);
     bool multiLine() const { return multiLine_; }
 
+    // The tabs from the left (and row by row): those of `first` in that order,
+    // then the other pages' in the order they were added; an empty list: every
+    // tab in the order added. Ctrl+Tab and an assistive technology's walk over
+    // the tab list follow it; the pages themselves keep their order (page()).
+    void setTabSequence(const QList<TTabSheet*>& first);
+    QList<TTabSheet*> tabSequence() const { return sequence_; }
+
     // The tab strip (for tests and measuring).
     QWidget* tabStrip() const { return strip_; }
     QAbstractButton* tabButton(const TTabSheet* page) const;
@@ -119,6 +126,7 @@ private:
     void checkTab(TTabSheet* page);
 
     QList<TTabSheet*> pages_;
+    QList<TTabSheet*> sequence_; // the pages in the order their tabs show
     TTabSheet* active_ = nullptr;
     bool multiLine_ = false;
     QWidget* strip_ = nullptr;

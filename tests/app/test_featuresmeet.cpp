@@ -1,9 +1,11 @@
 // Where the features meet: "Antwoorden husselen" on and off, each way of
 // answering, and each kind of sitting (a whole exam file, "Fouten
 // overhoren", "Oefenen wat nog niet zit", an exam drawn from a profile). The
-// review marks the rows the student saw, the results log keeps the file's
-// letters and each question's own hash (and, for a drawn exam, where the
-// question came from), and the progress of the questions follows.
+// quiz shows and walks its questions in the order it asks them (red first in
+// a practice quiz), the review marks the rows the student saw, the results
+// log keeps them in that order with the file's slots and letters and each
+// question's own hash (and, for a drawn exam, where the question came from),
+// and the progress of the questions follows.
 #include "loggedharness.h"
 #include "shownrows.h"
 #include "windowfixture.h"
@@ -24,13 +26,22 @@
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
 
 using namespace tentor;
 using namespace tentor::test;
 
 namespace {
 
-enum class Kind { WholeQuiz, Drill, Practice, Drawn, DrillOnDrawn, PracticeOnDrawn };
+enum class Kind {
+    WholeQuiz,
+    Drill,
+    Practice,
+    PracticeRedLate, // red questions late in the file, new ones before them
+    Drawn,
+    DrillOnDrawn,
+    PracticeOnDrawn
+};
 
 bool onDrawn(Kind kind) {
     return kind == Kind::Drawn || kind == Kind::DrillOnDrawn || kind == Kind::PracticeOnDrawn;
@@ -55,10 +66,11 @@ QByteArray questionOf(const QByteArray& prefix, int n) {
     return prefix + ' ' + QByteArray::number(n) + '?';
 }
 
-// count questions "PREFIX n?" of four answers, keys A, B, C, D in turn.
-QByteArray examText(const QByteArray& prefix, int count) {
+// The questions "PREFIX n?" of four answers for each n given, in that order;
+// the key of each is keyOf(n).
+QByteArray examText(const QByteArray& prefix, const QList<int>& numbers) {
     QByteArray text;
-    for (int n = 1; n <= count; ++n) {
+    for (const int n : numbers) {
         text += questionOf(prefix, n) + "\r\n";
         const QList<QByteArray> answers = answersOf(prefix, n);
         for (int j = 0; j < Answers; ++j)
@@ -66,6 +78,29 @@ QByteArray examText(const QByteArray& prefix, int count) {
         text += '*' + QByteArray(1, keyOf(n)) + "\r\n\r\n";
     }
     return text;
+}
+
+// count questions "PREFIX n?", n from 1, keys A, B, C, D in turn.
+QByteArray examText(const QByteArray& prefix, int count) {
+    QList<int> numbers;
+    for (int n = 1; n <= count; ++n)
+        numbers.append(n);
+    return examText(prefix, numbers);
+}
+
+// The loaded slots whose tabs show, as the student sees them: row by row from the left.
+QList<int> tabsFromTheLeft(const Harness& h) {
+    QList<std::tuple<int, int, int>> tabs;
+    for (int i = 1; i <= SlotCount; ++i) {
+        const QAbstractButton* tab = h.form.Vragen->tabButton(h.slot(i));
+        if (h.slot(i)->Loaded && tab->isVisible())
+            tabs.append({tab->y(), tab->x(), i});
+    }
+    std::sort(tabs.begin(), tabs.end());
+    QList<int> shown;
+    for (const auto& [y, x, i] : tabs)
+        shown.append(i);
+    return shown;
 }
 
 // Two topics from two files, passed with at least 5 points.
@@ -139,11 +174,14 @@ void FeaturesMeetTest::answeredReviewedLoggedAndCounted_data() {
                                                   {"text click", Way::TextClick},
                                                   {"accessible press", Way::AccessiblePress}};
     // Drill: slots 2 and 3 were wrong before, the drill gets 3 wrong again.
-    // Practice: 1 and 2 green, 3 and 5 red, 4 yellow before; it asks 3, 4, 5.
+    // Practice: 1 and 2 green, 3 and 5 red, 4 yellow before; it asks 3, 5, 4.
+    // Red late: 1 and 3 new, 2 yellow, 4 and 5 red before (from another
+    // file); it asks 4, 5, 2, 1, 3.
     const QList<std::tuple<const char*, Kind, const char*>> kinds{
         {"whole quiz", Kind::WholeQuiz, "EFEEE"},
         {"Fouten overhoren", Kind::Drill, "EEFEE"},
-        {"Oefenen wat nog niet zit", Kind::Practice, "ZZEFE"},
+        {"Oefenen wat nog niet zit", Kind::Practice, "ZZEZF"},
+        {"Oefenen, red late in the file", Kind::PracticeRedLate, "EZEEF"},
         {"drawn exam", Kind::Drawn, "EFEEE"},
         {"Fouten overhoren on a drawn exam", Kind::DrillOnDrawn, "EEFEE"},
         // Over the profile's whole bank: its nine questions, all new before.
@@ -181,7 +219,16 @@ void FeaturesMeetTest::answeredReviewedLoggedAndCounted() {
         h.quizWithWrong(5, {4, 5});
         h.quizWithWrong(5, {3, 5});
         h.form.OefenenNietZit1->trigger();
-        quiz = {3, 4, 5};
+        quiz = {3, 5, 4};
+        break;
+    case Kind::PracticeRedLate:
+        // Questions 2, 4 and 5 of the exam, sat before in a file of their
+        // own: 2 right, 4 and 5 wrong.
+        h.open(examText("Vraag", {2, 4, 5}), QStringLiteral("eerder.tnr"));
+        h.quizWithWrong(3, {2, 3});
+        h.open(exam);
+        h.form.OefenenNietZit1->trigger();
+        quiz = {4, 5, 2, 1, 3};
         break;
     case Kind::Drawn:
     case Kind::DrillOnDrawn:
@@ -204,20 +251,37 @@ void FeaturesMeetTest::answeredReviewedLoggedAndCounted() {
         break;
     }
     QCOMPARE(h.form.Mode, mdQuiz);
-    QList<int> shown;
-    for (int i = 1; i <= SlotCount; ++i)
-        if (h.slot(i)->Loaded && h.slot(i)->tabVisible())
-            shown.append(i);
-    QCOMPARE(shown, quiz);
+    QCOMPARE(tabsFromTheLeft(h), quiz);
+    QCOMPARE(h.form.ActiveQuestion(), quiz.first());
+    // "<" walks back through the quiz's order from its last question.
+    h.pickTab(quiz.last());
+    QList<int> back{quiz.last()};
+    for (qsizetype n = 1; n < quiz.size(); ++n) {
+        h.form.VorigButton->click();
+        back.prepend(h.form.ActiveQuestion());
+    }
+    QCOMPARE(back, quiz);
+    // Ctrl+Tab on the book goes to the next tab shown, Ctrl+Shift+Tab back.
+    if (quiz.size() > 1) {
+        QAbstractButton* firstTab = h.form.Vragen->tabButton(h.slot(quiz.first()));
+        QTest::keyClick(firstTab, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(h.form.ActiveQuestion(), quiz[1]);
+        QTest::keyClick(h.form.Vragen->tabButton(h.slot(quiz[1])), Qt::Key_Backtab,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(h.form.ActiveQuestion(), quiz.first());
+    }
 
     // The first question right, the second wrong (the row below the key's),
-    // the rest right; each chosen by the row it is shown in.
+    // the rest right; each chosen by the row it is shown in, from the first
+    // question on by ">".
     QMap<int, int> chosenAnswer;
     QMap<int, int> keyAnswer;
     int moved = 0;
     for (qsizetype n = 0; n < quiz.size(); ++n) {
         const int i = quiz[n];
-        h.pickTab(i);
+        if (n > 0)
+            h.form.VolgendeButton->click();
+        QCOMPARE(h.form.ActiveQuestion(), i);
         const int key = h.slot(i)->CorrectLetter - 'A' + 1;
         keyAnswer[i] = key;
         const int keyRow = rowOf(h, i, key);
@@ -235,7 +299,9 @@ void FeaturesMeetTest::answeredReviewedLoggedAndCounted() {
 
     h.klaar();
     QCOMPARE(h.form.Mode, mdReview);
-    QCOMPARE(h.desktop.questionsAsked, 0); // every question answered: no hand-in question
+    QCOMPARE(h.desktop.questionsAsked, 0);      // every question answered: no hand-in question
+    QCOMPARE(h.form.ActiveQuestion(), quiz[1]); // the review opens on the wrong one
+    QCOMPARE(tabsFromTheLeft(h), quiz);
 
     // The review: the key's row checked and "goed", the given row red and "fout".
     for (qsizetype n = 0; n < quiz.size(); ++n) {
@@ -263,9 +329,11 @@ void FeaturesMeetTest::answeredReviewedLoggedAndCounted() {
     const LogContents log = h.log();
     QCOMPARE(log.skipped, 0);
     const Attempt last = log.attempts.last();
-    QCOMPARE(last.kind, kind == Kind::Drill || kind == Kind::DrillOnDrawn         ? KindDrill
-                        : kind == Kind::Practice || kind == Kind::PracticeOnDrawn ? KindPractice
-                                                                                  : KindExam);
+    const bool practice =
+        kind == Kind::Practice || kind == Kind::PracticeRedLate || kind == Kind::PracticeOnDrawn;
+    QCOMPARE(last.kind, kind == Kind::Drill || kind == Kind::DrillOnDrawn ? KindDrill
+                        : practice                                        ? KindPractice
+                                                                          : KindExam);
     QCOMPARE(last.errors, 1);
     QCOMPARE(last.answered.size(), quiz.size());
     for (qsizetype n = 0; n < quiz.size(); ++n) {
@@ -312,6 +380,16 @@ void FeaturesMeetTest::answeredReviewedLoggedAndCounted() {
         letters += stateLetter(progress.value(q->sha256()).state);
     }
     QCOMPARE(letters, states);
+
+    // After the review a whole quiz asks the book in slot order again.
+    h.klaar();
+    QCOMPARE(h.form.Mode, mdIdle);
+    h.form.SpeedButton5->click();
+    QList<int> book;
+    for (int i = 1; i <= int(states.size()); ++i)
+        book.append(i);
+    QCOMPARE(tabsFromTheLeft(h), book);
+    QCOMPARE(h.form.ActiveQuestion(), 1);
 }
 
 // A question is the same question whether it was asked from its own file or

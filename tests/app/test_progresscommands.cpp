@@ -207,9 +207,9 @@ void ProgressCommandsTest::windowFollowsEachLoad() {
     QCOMPARE(shown().count(u'E'), 5); // the five drawn questions, right once
 }
 
-// The practice quiz holds only what is not green, logs kind "oefenen" with
-// each question's hash, is reviewed like the drill, and once everything is
-// green says so and starts nothing.
+// The practice quiz holds only what is not green, asks the red first, logs
+// kind "oefenen" with each question's hash, is reviewed like the drill, and
+// once everything is green says so and starts nothing.
 void ProgressCommandsTest::practiceQuizEndToEnd() {
     Progress p;
     p.load(questions(6));
@@ -219,8 +219,8 @@ void ProgressCommandsTest::practiceQuizEndToEnd() {
 
     p.practise();
     QCOMPARE(p.form.Mode, mdQuiz);
-    QCOMPARE(p.tabs(), (QList<int>{2, 5}));
-    QCOMPARE(p.form.ActiveQuestion(), 2);
+    QCOMPARE(p.tabs(), (QList<int>{5, 2})); // the red one first
+    QCOMPARE(p.form.ActiveQuestion(), 5);
     p.answer(2, 1);
     p.answer(5, 2);
     p.klaar();
@@ -232,9 +232,10 @@ void ProgressCommandsTest::practiceQuizEndToEnd() {
     QCOMPARE(a.kind, KindPractice);
     QCOMPARE(a.sha256, sha256Of(p.form.ExamFile));
     QCOMPARE(a.answered.size(), 2);
-    QCOMPARE(a.answered[0].slot, 2);
-    QCOMPARE(a.answered[1].given, 'B');
-    QCOMPARE(a.questionSha256(1), p.form.LoadedExam.inSlot(5)->sha256());
+    QCOMPARE(a.answered[0].slot, 5); // in the order asked
+    QCOMPARE(a.answered[0].given, 'B');
+    QCOMPARE(a.questionSha256(0), p.form.LoadedExam.inSlot(5)->sha256());
+    QCOMPARE(a.answered[1].slot, 2);
     p.klaar();
     QCOMPARE(p.form.Mode, mdIdle);
     QCOMPARE(p.tabs(), (QList<int>{1, 2, 3, 4, 5, 6}));

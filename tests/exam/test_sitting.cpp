@@ -2,6 +2,7 @@
 // a quiz holds, the order of their answers, and the practice rules on the
 // slotNumbers' letters.
 #include "exam/exam.h"
+#include "exam/progress.h"
 #include "exam/sitting.h"
 
 #include <QBuffer>
@@ -92,6 +93,10 @@ private slots:
     void examAsRead();
     void whatTheQuizHolds_data();
     void whatTheQuizHolds();
+    void walkInTheQuizOrder_data();
+    void walkInTheQuizOrder();
+    void practiceAsksRedFirst_data();
+    void practiceAsksRedFirst();
     void drillSet_data();
     void drillSet();
     void drillAvailable_data();
@@ -188,6 +193,114 @@ void TestSitting::whatTheQuizHolds() {
     const Grade grade = gradeBook(quiz);
     for (const int i : grade.wrongSlots)
         QVERIFY(tentor::inQuiz(sitting, letters, i));
+}
+
+void TestSitting::walkInTheQuizOrder_data() {
+    QTest::addColumn<Sitting>("sitting");
+    QTest::addColumn<QString>("book");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("next");
+    // Slots 1 and 4 open, 2 wrong, 3 and 5 right.
+    const QString book = QStringLiteral("?x.?.");
+    QTest::newRow("whole exam: the next wrong slot up")
+        << Sitting::wholeExam() << book << 2 << 1 << 4;
+    QTest::newRow("whole exam: down") << Sitting::wholeExam() << book << 4 << -1 << 2;
+    QTest::newRow("whole exam: from nothing shown") << Sitting::wholeExam() << book << 0 << 1 << 1;
+    QTest::newRow("whole exam: none further") << Sitting::wholeExam() << book << 4 << 1 << 0;
+    QTest::newRow("drill: past a slot it does not hold")
+        << Sitting::drill({1, 4}) << book << 1 << 1 << 4;
+    QTest::newRow("practice: up its order, not the slots'")
+        << Sitting::practice({4, 2, 5, 1}) << book << 4 << 1 << 2;
+    QTest::newRow("practice: past a right one to the end of its order")
+        << Sitting::practice({4, 2, 5, 1}) << book << 2 << 1 << 1;
+    QTest::newRow("practice: down its order")
+        << Sitting::practice({4, 2, 5, 1}) << book << 1 << -1 << 2;
+    QTest::newRow("practice: nothing before its first")
+        << Sitting::practice({4, 2, 5, 1}) << book << 4 << -1 << 0;
+    QTest::newRow("practice: from nothing shown, its first")
+        << Sitting::practice({4, 2, 5, 1}) << book << 0 << 1 << 4;
+    QTest::newRow("practice: from a slot it does not hold, its first")
+        << Sitting::practice({4, 2, 5, 1}) << book << 3 << 1 << 4;
+    QTest::newRow("practice: down from a slot it does not hold, its last")
+        << Sitting::practice({4, 2, 5, 1}) << book << 3 << -1 << 1;
+    QTest::newRow("practice: no step") << Sitting::practice({4, 2, 5, 1}) << book << 4 << 0 << 0;
+}
+
+// "<", ">" and "Volgende" step to the nearest wrong question in the order
+// the quiz asks them.
+void TestSitting::walkInTheQuizOrder() {
+    QFETCH(Sitting, sitting);
+    QFETCH(QString, book);
+    QFETCH(int, from);
+    QFETCH(int, step);
+    QFETCH(int, next);
+    QCOMPARE(nextWrongInQuiz(sitting, quizLetters(sitting, ::book(book)), from, step), next);
+}
+
+void TestSitting::practiceAsksRedFirst_data() {
+    QTest::addColumn<QList<int>>("slotNumbers");
+    // One letter a question in file order: "N" nieuw, "F" rood, "E" geel, "Z" groen.
+    QTest::addColumn<QString>("states");
+    QTest::addColumn<QList<int>>("asked");
+    const QList<int> five{1, 2, 3, 4, 5};
+    QTest::newRow("red late in the file comes first")
+        << five << "NNEFF" << QList<int>{4, 5, 3, 1, 2};
+    QTest::newRow("already in the order: the file's")
+        << QList<int>{1, 2, 3, 4} << "FFEN" << QList<int>{1, 2, 3, 4};
+    QTest::newRow("yellow before new, green left out") << five << "NZENZ" << QList<int>{3, 1, 4};
+    QTest::newRow("each state twice, mixed")
+        << QList<int>{1, 2, 3, 4, 5, 6, 7, 8} << "ENFZNFEZ" << QList<int>{3, 6, 1, 7, 2, 5};
+    QTest::newRow("only new ones: the file's order") << five << "NNNNN" << five;
+    QTest::newRow("every question green: nothing") << QList<int>{1, 2} << "ZZ" << QList<int>{};
+    QTest::newRow("the exam's own slot numbers")
+        << QList<int>{2, 3, 7, 9} << "EZNF" << QList<int>{9, 2, 7};
+}
+
+// A practice quiz on an exam file asks red first, then yellow, then new; its
+// sitting holds that order, navigation walks it and the record keeps it,
+// each question under its own slot.
+void TestSitting::practiceAsksRedFirst() {
+    QFETCH(QList<int>, slotNumbers);
+    QFETCH(QString, states);
+    QFETCH(QList<int>, asked);
+    ExamProgress progress;
+    progress.slotNumbers = slotNumbers;
+    for (const QChar c : states)
+        progress.states.append(c == u'F'   ? QuestionState::Red
+                               : c == u'E' ? QuestionState::Yellow
+                               : c == u'Z' ? QuestionState::Green
+                                           : QuestionState::New);
+    QCOMPARE(practiceSlots(progress), asked);
+
+    const Sitting sitting = Sitting::practice(practiceSlots(progress));
+    QCOMPARE(askedSlots(sitting), asked);
+    // Every question of the exam loaded, none answered yet: each is wrong to
+    // the navigation until the quiz is graded.
+    const BookLetters letters = book(QString(slotNumbers.last(), u'?'));
+    const BookLetters quiz = quizLetters(sitting, letters);
+    // Up from nothing shown to the end, and down from nothing shown to the start.
+    const auto walk = [&](int step) {
+        QList<int> walked;
+        for (int i = nextWrongInQuiz(sitting, quiz, 0, step); i != 0 && walked.size() <= SlotCount;
+             i = nextWrongInQuiz(sitting, quiz, i, step))
+            if (step > 0)
+                walked.append(i);
+            else
+                walked.prepend(i);
+        return walked;
+    };
+    QCOMPARE(walk(+1), asked);
+    QCOMPARE(walk(-1), asked);
+
+    const Grade grade = gradeBook(quiz);
+    QCOMPARE(grade.errors, int(asked.size()));
+    const Attempt a = attemptOf(sitting, letters, grade, {"a.tnr", "abc", 1, {}});
+    QList<int> recorded;
+    for (const AnsweredSlot& s : a.answered)
+        recorded.append(s.slot);
+    QCOMPARE(recorded, asked);
+    QCOMPARE(a.verdict, practiceVerdict(0, int(asked.size())));
 }
 
 void TestSitting::drillSet_data() {
@@ -337,6 +450,8 @@ void TestSitting::record_data() {
         << shuffled << QList<int>{1, 2, 3, 5} << 2;
     QTest::newRow("drill") << Sitting::drill({2, 3}) << QList<int>{2, 3} << 2;
     QTest::newRow("practice") << Sitting::practice({1, 3, 4}) << QList<int>{1, 3} << 1;
+    QTest::newRow("practice, red first: in the order it asked")
+        << Sitting::practice({5, 1, 3}) << QList<int>{5, 1, 3} << 1;
 }
 
 // Slots 1 to 5: right, wrong (B), unanswered, empty, right.

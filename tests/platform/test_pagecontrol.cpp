@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace tentor;
 
 // A shown page control with n pages captioned "1" to "n", all tabs visible.
@@ -39,6 +41,8 @@ private slots:
     void tabsAsAssistiveTechnologySeesThem();
     void userPicksByToggleAction();
     void userPicksBySpaceOnTheTab();
+    void tabsInAnotherSequence_data();
+    void tabsInAnotherSequence();
 };
 
 void TestPageControl::tabsWrapOntoRows() {
@@ -209,6 +213,73 @@ void TestPageControl::userPicksBySpaceOnTheTab() {
     QTest::keyClick(book.tab(2), Qt::Key_Space);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(book.control.activePage(), book.pages[1]);
+}
+
+void TestPageControl::tabsInAnotherSequence_data() {
+    QTest::addColumn<QList<int>>("first");
+    QTest::addColumn<QList<int>>("shown"); // the captions from the left, the hidden tab 2 left out
+    QTest::newRow("two pages first") << QList<int>{4, 1} << QList<int>{4, 1, 3, 5};
+    QTest::newRow("every page, last first") << QList<int>{5, 4, 3, 2, 1} << QList<int>{5, 4, 3, 1};
+    QTest::newRow("a page twice counts once") << QList<int>{3, 5, 3} << QList<int>{3, 5, 1, 4};
+    QTest::newRow("empty: the order they were added") << QList<int>{} << QList<int>{1, 3, 4, 5};
+}
+
+// The tabs can show in another order than the pages were added in: laid out
+// in it, stepped through by Ctrl+Tab in it, and listed in it to an assistive
+// technology; the pages keep their own order.
+void TestPageControl::tabsInAnotherSequence() {
+    QFETCH(QList<int>, first);
+    QFETCH(QList<int>, shown);
+    Book book(5, 2000);
+    book.pages[1]->setTabVisible(false);
+    // From another order first, so that each row changes the order.
+    book.control.setTabSequence({book.pages[1], book.pages[2]});
+    QList<TTabSheet*> sequence;
+    for (const int i : first)
+        sequence.append(book.pages[i - 1]);
+    book.control.setTabSequence(sequence);
+    const auto captions = [](const QList<QAbstractButton*>& tabs) {
+        QList<int> out;
+        for (const QAbstractButton* tab : tabs)
+            out.append(tab->text().toInt());
+        return out;
+    };
+
+    QList<QAbstractButton*> laidOut;
+    for (int i = 1; i <= 5; ++i)
+        if (book.tab(i)->isVisible())
+            laidOut.append(book.tab(i));
+    std::sort(laidOut.begin(), laidOut.end(),
+              [](QAbstractButton* a, QAbstractButton* b) { return a->x() < b->x(); });
+    QCOMPARE(captions(laidOut), shown);
+    QCOMPARE(laidOut.first()->x(), 0);
+    for (qsizetype n = 1; n < laidOut.size(); ++n) // side by side, no gap where tab 2 was
+        QCOMPARE(laidOut.at(n)->x(), laidOut.at(n - 1)->geometry().right() + 1);
+
+    // Ctrl+Tab from the first tab shown passes every other in turn and wraps
+    // to the first; Ctrl+Shift+Tab goes back to the last.
+    book.control.activateWindow();
+    book.control.setActivePage(book.pages[shown.first() - 1]);
+    QList<int> visited;
+    for (qsizetype n = 0; n < shown.size(); ++n) {
+        QTest::keyClick(book.control.activePage(), Qt::Key_Tab, Qt::ControlModifier);
+        visited.append(int(book.pages.indexOf(book.control.activePage())) + 1);
+    }
+    QCOMPARE(visited, shown.mid(1) + shown.first(1));
+    QTest::keyClick(book.control.activePage(), Qt::Key_Backtab,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(book.control.activePage(), book.pages[shown.last() - 1]);
+
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(book.control.tabStrip());
+    QVERIFY(list);
+    QList<int> heard;
+    for (int c = 0; c < list->childCount(); ++c)
+        if (!list->child(c)->state().invisible)
+            heard.append(list->child(c)->text(QAccessible::Name).toInt());
+    QCOMPARE(heard, shown);
+
+    for (int i = 1; i <= 5; ++i)
+        QCOMPARE(book.control.page(i - 1), book.pages[i - 1]);
 }
 
 QTEST_MAIN(TestPageControl)

@@ -75,9 +75,10 @@ void LoggedHarness::quizWithWrong(const QList<int>& wrong, const QList<int>& ope
 
 QList<int> LoggedHarness::tabs() const {
     QList<int> shown;
-    for (int i = 1; i <= SlotCount; ++i)
-        if (slot(i)->tabVisible())
-            shown.append(i);
+    for (const TTabSheet* page : form.Vragen->tabSequence())
+        for (int i = 1; i <= SlotCount; ++i)
+            if (slot(i) == page && slot(i)->tabVisible())
+                shown.append(i);
     return shown;
 }
 

@@ -38,7 +38,7 @@ struct LoggedHarness : Harness {
     void answerQuiz(const QList<int>& wrong, const QList<int>& open = {});
     // answerQuiz, then "Klaar" and, in review, "Klaar" again.
     void quizWithWrong(const QList<int>& wrong, const QList<int>& open = {});
-    // The slots whose tabs show.
+    // The slots whose tabs show, in the order they show.
     QList<int> tabs() const;
     // Writes procedures.tnr, regels.tnr and the two topics' profile
     // oefen.tnp into the exam folder, gives the profile's path and seeds the
