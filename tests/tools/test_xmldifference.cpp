@@ -238,7 +238,8 @@ private:
         return pick(s);
     }
     QByteArray between() {
-        static const QList<QByteArray> s = {"", "\n", "\r\n  ", "\r", "<!-- c\n -->", "\n\t"};
+        static const QList<QByteArray> s = {"",     "\n",           "\r\n  ",       "\r",
+                                            "\n\t", "<!-- c\n -->", "<!--\r\n\r-->"};
         return pick(s) + pick(s);
     }
     QByteArray attribute(const char* name, const QList<QByteArray>& values) {
@@ -270,6 +271,7 @@ private:
             "&#xA0;",
             "<![CDATA[<p>a & b</p>]]>",
             "<![CDATA[]]>",
+            "<![CDATA[a\r\nb\rc\n]]>",
             "<!-- c -->",
             "<b>vet</b>",
             "<br/>",
