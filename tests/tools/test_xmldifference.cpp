@@ -282,6 +282,7 @@ private:
             "\xC3\xA9",
             "\xE2\x80\xA8",
             "\xF0\x9F\x98\x80",
+            "\xEF\xBB\xBF",
             "@@PLUGINFILE@@/a%20b.png",
             "@@PLUGINFILE@@/c.jpg?x",
         };
@@ -481,6 +482,12 @@ void TestXmlDifference::sameAsQt_data() {
                       "a<!-- c -->b<![CDATA[<i>&amp;</i>]]>c<b>d<i>e</i></b>f&#x1F600;</text>"
                       "</questiontext><answer fraction=\"100\"><text>a</text></answer><answer>"
                       "<text>b</text></answer></question></quiz>");
+    QTest::newRow("U+FEFF at the start of texts and attribute values")
+        << QByteArray("<quiz><question type=\"multichoice\"><name><text>\xEF\xBB\xBF\xEF\xBB"
+                      "\xBFKanaal</text></name><questiontext><text>&amp;\xEF\xBB\xBFV</text>"
+                      "</questiontext><answer fraction=\"100\" format=\"\xEF\xBB\xBFhtml\">"
+                      "<text>a</text></answer><answer><text><![CDATA[\xEF\xBB\xBF]]>b</text>"
+                      "</answer></question><question type=\"\xEF\xBB\xBFmultichoice\"/></quiz>");
     QTest::newRow("comments and white space after the quiz")
         << "<quiz>" + q + "</quiz>\n<!-- einde -->\r\n\t \n";
     QTest::newRow("deep nesting") << "<quiz><question type=\"multichoice\"><questiontext><text>" +

@@ -1,6 +1,7 @@
 #include "tools/convert/xmltokens.h"
 
 #include <QCoreApplication>
+#include <QStringDecoder>
 
 #include <expat.h>
 
@@ -22,6 +23,15 @@ bool plainName(const char* name) {
         if (name[i] == ':' || static_cast<unsigned char>(name[i]) >= 0x80)
             return false;
     return true;
+}
+
+// The text of UTF-8 bytes (that expat has checked), a U+FEFF at its start
+// kept as the character it is (QString::fromUtf8 would take it for a
+// byte-order mark and drop it, where Qt's reader keeps it).
+QString utf8Text(QByteArrayView bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(bytes);
 }
 
 bool isUtf8Name(const char* encoding) {
@@ -275,16 +285,16 @@ QString ExpatXmlTokens::attribute(QLatin1StringView name) const {
         const QByteArrayView key = takeString(e, at);
         const QByteArrayView value = takeString(e, at);
         if (key == QByteArrayView(name))
-            return QString::fromUtf8(value);
+            return utf8Text(value);
     }
     return QString();
 }
 
 void ExpatXmlTokens::appendText(QString& to) const {
     if (to.isEmpty())
-        to = QString::fromUtf8(text_);
+        to = utf8Text(text_);
     else
-        to += QString::fromUtf8(text_);
+        to += utf8Text(text_);
 }
 
 } // namespace tentor::convert
