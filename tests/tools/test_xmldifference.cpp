@@ -458,6 +458,12 @@ void TestXmlDifference::sameAsQt_data() {
     QTest::newRow("standalone") << "<?xml version=\"1.0\" standalone=\"yes\"?><quiz>" + q +
                                        "</quiz>";
     QTest::newRow("byte-order mark") << "\xEF\xBB\xBF<quiz>" + q + "</quiz>";
+    for (const char* declaration :
+         {"<?xml version=\"1.0\" ?>", "<?xml version=\"1.0\" encoding=\"Utf-8\" ?>",
+          "<?xml  version = '1.0'\n\tencoding = 'UTF-8'\r\n standalone = 'no' ?>",
+          "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>"})
+        QTest::newRow(qPrintable(QStringLiteral("declaration %1").arg(QLatin1String(declaration))))
+            << declaration + ("\n<quiz>" + q + "</quiz>");
     QTest::newRow("not a quiz: the line of the root")
         << QByteArray("<!-- kop -->\n\n<html\nlang=\"nl\"\n><body/></html>");
     QTest::newRow("lines: LF, CR LF, CR, inside tags and texts")
