@@ -2,6 +2,18 @@
 // text and answers, in review also the given and the right answer, and on
 // demand the time left. The texts come from exam/spoken.h; this file only
 // gathers the facts from the book and tells them through AT-SPI.
+//
+// How a text reaches a screen reader: a move of the focus is spoken with the
+// newly focused object's description, so the text becomes the description of
+// the focused command (or of the shown question's tab, which then takes the
+// focus). Where the focus stays where it is (Return on "Volgende", Ctrl+T,
+// Ctrl+L), a screen reader such as Orca 43 says nothing of a changed
+// description (Qt 6.4 sends the object where the new text belongs, which
+// Orca cannot speak), so the text is also shown as a notification inside a
+// status bar: Orca speaks a
+// notification when it is shown, without the word "notification" when it
+// sits in a status bar, and the focus stays put. Both are empty and zero
+// sized, so a sighted user sees nothing of them.
 #include "app/book.h"
 #include "app/tentorform.h"
 #include "exam/exam.h"
@@ -12,10 +24,12 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QKeySequence>
 #include <QMenu>
+#include <QTimer>
 
 namespace tentor {
 
@@ -38,6 +52,58 @@ SpokenQuestion spokenOf(const ExamQuestion& question, const Sitting& sitting, in
 
 bool isAnswerButton(const QWidget* w) {
     return qobject_cast<const TRadioButton*>(w) != nullptr;
+}
+
+// An empty, zero-sized widget that a screen reader knows by the role it is
+// given.
+class RoleWidget : public QWidget {
+public:
+    RoleWidget(QAccessible::Role role, QWidget* parent) : QWidget(parent), role(role) {
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(0, 0, 0, 0);
+    }
+    const QAccessible::Role role;
+};
+
+QAccessibleInterface* roleWidgetInterface(const QString& /*className*/, QObject* object) {
+    if (auto* w = dynamic_cast<RoleWidget*>(object))
+        return new QAccessibleWidget(w, w->role);
+    return nullptr;
+}
+
+// The notification of the announcer, hidden until its first text. It also
+// knows whether the focus has moved while the event at hand is handled (a
+// tab picked by Ctrl+Tab or a click takes the focus before its page is told):
+// a screen reader speaks that move with the new description, so the
+// notification then keeps still.
+class Announcement final : public RoleWidget {
+public:
+    explicit Announcement(QWidget* bar) : RoleWidget(QAccessible::Notification, bar) {
+        hide();
+        connect(qApp, &QApplication::focusChanged, this, [this] {
+            focusJustMoved = true;
+            // Until the event loop takes over again.
+            QTimer::singleShot(0, this, [this] { focusJustMoved = false; });
+        });
+    }
+    bool focusJustMoved = false;
+
+    // Shows the text anew: a screen reader speaks it, once.
+    void tell(const QString& text) {
+        hide();
+        setAccessibleName(text);
+        show();
+    }
+};
+
+QWidget* makeAnnouncer(QWidget* window) {
+    static const bool installed = [] {
+        QAccessible::installFactory(&roleWidgetInterface);
+        return true;
+    }();
+    (void)installed;
+    return new Announcement(new RoleWidget(QAccessible::StatusBar, window));
 }
 
 } // namespace
@@ -79,11 +145,11 @@ void TTentorForm::announceTimeLeft() {
     readAloud(text);
 }
 
-// A screen reader speaks what changes on the object with the focus: the
-// text becomes the description of the focused button. Where the focus is not
-// on a command or tab of this window (on an answer, whose description marks
-// it in review, or nowhere), it moves to the shown question's tab, which
-// then carries the text.
+// The text becomes the description of the focused button. Where the focus
+// is not on a command or tab of this window (on an answer, whose description
+// marks it in review, or nowhere), it moves to the shown question's tab,
+// which then carries the text. Where the focus has not moved, the announcer
+// tells it.
 void TTentorForm::announce(const QString& text) {
     LastAnnouncement = text;
     QWidget* target = QApplication::focusWidget();
@@ -95,6 +161,9 @@ void TTentorForm::announce(const QString& text) {
         if (!target || !target->isVisible())
             return;
     }
+    auto* announcement = static_cast<Announcement*>(Announcer);
+    const bool focusStays =
+        QApplication::focusWidget() == target && announcement && !announcement->focusJustMoved;
     if (target->accessibleDescription() == text) {
         // The same text again (a repeat): tell it as a change all the same.
         QAccessibleEvent event(target, QAccessible::DescriptionChanged);
@@ -104,9 +173,12 @@ void TTentorForm::announce(const QString& text) {
     }
     if (!onCommand)
         target->setFocus(Qt::OtherFocusReason);
+    if (focusStays)
+        announcement->tell(text);
 }
 
 void TTentorForm::buildAccessCommands() {
+    Announcer = makeAnnouncer(this);
     const auto handler = [this](void (TTentorForm::*method)()) {
         return [this, method] { guarded(desktop(), [this, method] { (this->*method)(); }); };
     };

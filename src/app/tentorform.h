@@ -223,6 +223,9 @@ public:
     void repeatShownQuestion();
     // Tells text to a screen reader through the focused command.
     void announce(const QString& text);
+    // An invisible notification in a status bar of its own, shown anew with
+    // each text a screen reader is to hear while the focus stays put.
+    QWidget* Announcer = nullptr;
     // The ticks of the running quiz: quizTicks(), longer by "Extra tijd".
     qint32 QuizLength = QuizTicks;
     void VoorlezenClick();

@@ -59,6 +59,8 @@ private slots:
     void tabGoesFromTheTabIntoItsPage();
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
+    void announcerTellsWhatTheFocusCannot_data();
+    void announcerTellsWhatTheFocusCannot();
 };
 
 void TestAccessibility::tabsArePageTabsNamedByQuestion() {
@@ -326,6 +328,102 @@ void TestAccessibility::enterPressesTheFocusedButton() {
     QCOMPARE(h.checks(1), QStringLiteral("01000"));
     press(h.form.ButtonKlaar);
     QCOMPARE(h.form.Mode, quint8(mdReview));
+}
+
+// Counts the times a widget is shown.
+class ShowCounter : public QObject {
+public:
+    explicit ShowCounter(QWidget* w) { w->installEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            ++shown;
+        return false;
+    }
+};
+
+void TestAccessibility::announcerTellsWhatTheFocusCannot_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<bool>("byAnnouncer");
+    const QString q1 =
+        QStringLiteral("Vraag 1. Vraag 1. A: antwoord 1A. B: antwoord 1B. C: antwoord 1C.");
+    const QString q2 =
+        QStringLiteral("Vraag 2. Vraag 2. A: antwoord 2A. B: antwoord 2B. C: antwoord 2C.");
+    const QString review2 =
+        QStringLiteral("Vraag 2. Vraag 2. niet beantwoord. goed antwoord: A, antwoord 2A.");
+    const QString review3 =
+        QStringLiteral("Vraag 3. Vraag 3. niet beantwoord. goed antwoord: A, antwoord 3A.");
+    QTest::newRow("Ctrl+T on the shown tab") << "ctrl+t"
+                                             << "nog 30 minuten" << true;
+    QTest::newRow("Ctrl+L on the shown tab, twice") << "ctrl+l" << q1 << true;
+    QTest::newRow("Return on the focused Volgende in review") << "review return" << review3 << true;
+    QTest::newRow("Ctrl+L on Volgende in review, twice") << "review ctrl+l" << review2 << true;
+    // The focus moves and is heard with the text: the announcer keeps still.
+    QTest::newRow("Ctrl+Tab to the next tab") << "ctrl+tab" << q2 << false;
+    QTest::newRow("a click on the next tab") << "click tab" << q2 << false;
+    QTest::newRow("Klaar: the verdict on Volgende")
+        << "klaar" << QStringLiteral("Geslaagd met 3 fouten. Vraag 1.") << false;
+}
+
+// Where the focus stays put, a screen reader that says nothing of a changed
+// description hears the text from a notification inside a status bar,
+// shown anew each time, also for the same text again; where the focus moves
+// the notification keeps still, so nothing is heard twice. Neither takes room
+// or the focus.
+void TestAccessibility::announcerTellsWhatTheFocusCannot() {
+    QFETCH(QString, how);
+    QFETCH(QString, told);
+    QFETCH(bool, byAnnouncer);
+    Harness h(questions(3, {3, 'A'}));
+    QApplication::setActiveWindow(&h.form);
+    QVERIFY(QTest::qWaitForWindowActive(&h.form));
+    QWidget* announcer = h.form.Announcer;
+    QVERIFY(announcer);
+    QAccessibleInterface* note = iface(announcer);
+    QCOMPARE(note->role(), QAccessible::Notification);
+    QVERIFY(note->parent());
+    QCOMPARE(note->parent()->role(), QAccessible::StatusBar);
+    h.form.OverhorenClick();
+    if (how.startsWith(QLatin1String("review"))) {
+        h.form.ButtonKlaarClick();
+        h.form.ButtonVolgende->click(); // to question 2
+    }
+    // The student's key comes once the event loop has run.
+    QCoreApplication::processEvents();
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    ShowCounter counter(announcer);
+    if (how.endsWith(QLatin1String("ctrl+t")))
+        QTest::keyClick(&h.form, Qt::Key_T, Qt::ControlModifier);
+    else if (how.endsWith(QLatin1String("ctrl+l"))) {
+        QTest::keyClick(&h.form, Qt::Key_L, Qt::ControlModifier);
+        QTest::keyClick(&h.form, Qt::Key_L, Qt::ControlModifier);
+    } else if (how.endsWith(QLatin1String("return")))
+        QTest::keyClick(focus, Qt::Key_Return);
+    else if (how == QLatin1String("ctrl+tab"))
+        QTest::keyClick(h.form.Vragen, Qt::Key_Tab, Qt::ControlModifier);
+    else if (how == QLatin1String("click tab"))
+        QTest::mouseClick(h.form.Vragen->tabButton(h.slot(2)), Qt::LeftButton);
+    else
+        h.form.ButtonKlaarClick();
+    QVERIFY(h.form.LastAnnouncement.startsWith(told));
+    if (byAnnouncer) {
+        if (how.endsWith(QLatin1String("return")))
+            QCOMPARE(h.form.ActiveQuestion(), 3);
+        QCOMPARE(QApplication::focusWidget(), focus);
+        QCOMPARE(note->text(QAccessible::Name), told);
+        QCOMPARE(counter.shown, how.endsWith(QLatin1String("ctrl+l")) ? 2 : 1);
+        QVERIFY(!note->state().invisible);
+    } else {
+        QVERIFY(QApplication::focusWidget() != focus);
+        QCOMPARE(counter.shown, 0);
+    }
+    QVERIFY(announcer->geometry().isEmpty());
+    QVERIFY(announcer->parentWidget()->geometry().isEmpty());
+    QCOMPARE(announcer->focusPolicy(), Qt::NoFocus);
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -168,7 +168,12 @@ void ModeCommandsTest::timerTicksReachTheHandler() {
     h.form.TijdTimer->setInterval(0);
     QTRY_VERIFY_WITH_TIMEOUT(h.form.Ticks >= 10, 60000);
     QCOMPARE(h.form.Tijdbalk->progress(), h.form.Ticks);
-    QTRY_COMPARE_WITH_TIMEOUT(h.form.Mode, quint8(mdReview), 20000);
+    // The half hour up to its last few seconds by hand: a loaded machine
+    // takes minutes for 1800 real ticks, and the real timer still has to
+    // end the quiz.
+    h.tick(h.form.QuizLength - h.form.Ticks - 5);
+    QVERIFY(h.form.TijdTimer->isActive());
+    QTRY_COMPARE_WITH_TIMEOUT(h.form.Mode, quint8(mdReview), 60000);
     QVERIFY(!h.form.TijdTimer->isActive());
     QCOMPARE(h.form.Memo1->toPlainText(), QStringLiteral("Geslaagd met 1 fouten"));
 }

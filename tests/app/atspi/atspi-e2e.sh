@@ -6,7 +6,8 @@
 #   atspi-e2e.sh TENTOR_PROGRAM EXAM_FILE [DRIVER]
 # DRIVER is the script in this folder that drives it (drive-quiz.py unless
 # named; drive-profile.py takes an exam profile on the command line,
-# drive-progress.py reads "Voortgang...").
+# drive-progress.py reads "Voortgang...", drive-orca.py runs Orca and reads
+# what it says).
 # Exit 77 (skipped) when Xvfb, D-Bus or AT-SPI cannot run here.
 set -euo pipefail
 
