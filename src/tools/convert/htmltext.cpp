@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include <emmintrin.h>
+
 namespace tentor::convert {
 
 namespace {
@@ -44,8 +46,9 @@ constexpr Named OtherEntities[] = {
     {"rsaquo", 0x203A}, {"minus", 0x2212},  {"rarr", 0x2192},   {"larr", 0x2190},
 };
 
-// The character an entity's name (between & and ;) stands for, or 0.
-char32_t entity(QStringView name) {
+} // namespace
+
+char32_t htmlEntity(QStringView name) {
     if (name.startsWith(u'#')) {
         bool ok = false;
         const uint value = name.size() > 1 && (name[1] == u'x' || name[1] == u'X')
@@ -64,7 +67,7 @@ char32_t entity(QStringView name) {
     return 0;
 }
 
-bool isBlock(QStringView tag) {
+bool isBlockTag(QStringView tag) {
     static const QStringList blocks = {"p",       "div",     "li",         "ul",     "ol", "tr",
                                        "table",   "h1",      "h2",         "h3",     "h4", "h5",
                                        "h6",      "pre",     "blockquote", "dl",     "dt", "dd",
@@ -73,18 +76,20 @@ bool isBlock(QStringView tag) {
     return blocks.contains(tag.toString());
 }
 
-// Lines of text built from the fragment.
+namespace {
+
+// Lines of text built from the fragment, straight into the text: empty lines
+// at its start are left out, those at its end only once a line with text
+// follows.
 class Lines {
 public:
+    explicit Lines(qsizetype room) { out_.reserve(room); }
+
     void text(QChar c) {
-        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f') {
+        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f')
             space_ = true;
-            return;
-        }
-        if (space_ && !line_.isEmpty())
-            line_ += u' ';
-        space_ = false;
-        line_ += c;
+        else
+            word(QStringView(&c, 1));
     }
     void text(char32_t c) {
         if (c == ' ') {
@@ -93,70 +98,103 @@ public:
         }
         const char32_t one[] = {c};
         const QString s = QString::fromUcs4(one, 1);
-        for (const QChar q : s) {
-            if (space_ && !line_.isEmpty())
-                line_ += u' ';
-            space_ = false;
-            line_ += q;
-        }
+        word(s);
     }
     // A run of characters that are neither white space nor markup.
     void word(QStringView w) {
-        if (space_ && !line_.isEmpty())
-            line_ += u' ';
+        if (!open_) {
+            if (started_)
+                out_.append(QString(emptyLines_ + 1, u'\n'));
+            emptyLines_ = 0;
+            open_ = true;
+        } else if (space_) {
+            out_ += u' ';
+        }
         space_ = false;
-        line_ += w;
+        out_ += w;
     }
     void lineBreak() {
-        // Straight into the text: empty lines at its start are left out,
-        // those at its end only once a line with text follows.
-        if (line_.isEmpty()) {
-            if (started_)
-                ++emptyLines_;
-        } else {
-            if (started_)
-                out_ += QString(emptyLines_ + 1, u'\n');
-            out_ += line_;
+        if (open_) {
             started_ = true;
             emptyLines_ = 0;
+            open_ = false;
+        } else if (started_) {
+            ++emptyLines_;
         }
-        line_.truncate(0);
         space_ = false;
     }
     void blockBreak() {
-        if (!line_.isEmpty())
+        if (open_)
             lineBreak();
         space_ = false;
     }
     QString finish() {
         blockBreak();
+        if (out_.capacity() > 2 * out_.size() + 64)
+            out_.squeeze();
         return out_;
     }
 
 private:
     QString out_;
-    bool started_ = false;
+    bool started_ = false; // a line with text is written
+    bool open_ = false;    // the last line written takes more text
     qsizetype emptyLines_ = 0;
-    QString line_;
     bool space_ = false;
 };
+
+// Where, from from on, a run of plain characters (neither markup nor white
+// space, with single spaces between them) may end: eight characters at a time
+// past those that go on the run; the caller steps on from there one by one.
+qsizetype runEnd(const QString& html, qsizetype from) {
+    const qsizetype n = html.size();
+    const auto is = [](__m128i v, char16_t c) {
+        return _mm_cmpeq_epi16(v, _mm_set1_epi16(short(c)));
+    };
+    const auto special = [&](__m128i v) {
+        return _mm_or_si128(_mm_or_si128(_mm_or_si128(is(v, u'<'), is(v, u'&')),
+                                         _mm_or_si128(is(v, u'\t'), is(v, u'\n'))),
+                            _mm_or_si128(is(v, u'\r'), is(v, u'\f')));
+    };
+    qsizetype j = from;
+    // Eight characters and the one after them.
+    while (j + 9 <= n) {
+        const ushort* at = html.utf16() + j;
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
+        // A character ends the run when it is markup or white space other
+        // than a space, or a space before one of those or another space.
+        const __m128i ends = _mm_or_si128(
+            special(v), _mm_and_si128(is(v, u' '), _mm_or_si128(special(next), is(next, u' '))));
+        const int mask = _mm_movemask_epi8(ends);
+        if (mask != 0)
+            return j + qCountTrailingZeroBits(uint(mask)) / 2;
+        j += 8;
+    }
+    return j;
+}
 
 } // namespace
 
 QString htmlToPlain(const QString& html) {
-    Lines out;
+    Lines out(html.size());
     const qsizetype n = html.size();
     qsizetype i = 0;
+    // Neither markup nor white space: all but < & space, tab, line feed,
+    // carriage return and form feed (all below 64, so one bit each).
+    constexpr quint64 NotPlain = (quint64(1) << '<') | (quint64(1) << '&') | (quint64(1) << ' ') |
+                                 (quint64(1) << '\t') | (quint64(1) << '\n') |
+                                 (quint64(1) << '\r') | (quint64(1) << '\f');
     const auto plain = [](QChar c) {
-        return c != u'<' && c != u'&' && c != u' ' && c != u'\t' && c != u'\n' && c != u'\r' &&
-               c != u'\f';
+        const char16_t u = c.unicode();
+        return u >= 64 || !((NotPlain >> u) & 1);
     };
     while (i < n) {
         const QChar c = html[i];
         if (plain(c)) {
             // A single space between words is its own collapsed form: the
             // run goes on past it.
-            qsizetype j = i + 1;
+            qsizetype j = runEnd(html, i + 1);
             while (j < n &&
                    (plain(html[j]) || (html[j] == u' ' && j + 1 < n && plain(html[j + 1]))))
                 ++j;
@@ -201,7 +239,7 @@ QString htmlToPlain(const QString& html) {
             }
             if (tag == QLatin1String("br"))
                 out.lineBreak();
-            else if (isBlock(tag))
+            else if (isBlockTag(tag))
                 out.blockBreak();
             else if (tag == QLatin1String("td") || tag == QLatin1String("th"))
                 out.text(QChar(u' '));
@@ -210,7 +248,8 @@ QString htmlToPlain(const QString& html) {
         if (c == u'&') {
             const qsizetype semicolon = html.indexOf(u';', i + 1);
             if (semicolon > i + 1 && semicolon - i <= 12) {
-                if (const char32_t e = entity(QStringView(html).sliced(i + 1, semicolon - i - 1))) {
+                if (const char32_t e =
+                        htmlEntity(QStringView(html).sliced(i + 1, semicolon - i - 1))) {
                     out.text(e);
                     i = semicolon + 1;
                     continue;

@@ -2,6 +2,7 @@
 
 #include "exam/picturefile.h"
 #include "tools/convert/htmltext.h"
+#include "tools/convert/moodlexmlpaths.h"
 
 #include <QBuffer>
 #include <QRegularExpression>
@@ -22,7 +23,7 @@ QString plainText(const QString& text, QStringView format) {
 
 // The text inside the element at hand, nested elements included, up to its
 // end element. Walked without recursion, so any depth of nesting is read.
-QString elementText(QXmlStreamReader& xml) {
+template <class Xml> QString elementText(Xml& xml) {
     QString text;
     qint64 depth = 1;
     while (depth > 0) {
@@ -35,7 +36,7 @@ QString elementText(QXmlStreamReader& xml) {
             break;
         case QXmlStreamReader::Characters:
         case QXmlStreamReader::EntityReference:
-            text += xml.text();
+            xml.appendText(text);
             break;
         case QXmlStreamReader::Invalid:
             return text;
@@ -47,10 +48,10 @@ QString elementText(QXmlStreamReader& xml) {
 }
 
 // Reads the <text> child of the element at hand, up to its end element.
-QString textChild(QXmlStreamReader& xml) {
+template <class Xml> QString textChild(Xml& xml) {
     QString text;
     while (xml.readNextStartElement()) {
-        if (xml.name() == QLatin1String("text"))
+        if (xml.nameIs(QLatin1String("text")))
             text = elementText(xml);
         else
             xml.skipCurrentElement();
@@ -88,15 +89,14 @@ struct XmlText {
     QList<std::pair<QString, QByteArray>> files;
 };
 
-XmlText formattedText(QXmlStreamReader& xml) {
+template <class Xml> XmlText formattedText(Xml& xml) {
     XmlText t;
     while (xml.readNextStartElement()) {
-        if (xml.name() == QLatin1String("text")) {
+        if (xml.nameIs(QLatin1String("text"))) {
             t.html = elementText(xml);
-        } else if (xml.name() == QLatin1String("file")) {
-            const QString name = xml.attributes().value(QLatin1String("name")).toString();
-            const bool base64 =
-                xml.attributes().value(QLatin1String("encoding")) == QLatin1String("base64");
+        } else if (xml.nameIs(QLatin1String("file"))) {
+            const QString name = xml.attribute(QLatin1String("name"));
+            const bool base64 = xml.attribute(QLatin1String("encoding")) == QLatin1String("base64");
             const QByteArray text = xml.readElementText().toLatin1();
             if (base64) {
                 const auto decoded =
@@ -131,16 +131,15 @@ struct XmlAnswer {
 
 // Reads an <answer>, from its start to its end element: its text and the
 // text of its <feedback>.
-XmlAnswer readAnswer(QXmlStreamReader& xml) {
+template <class Xml> XmlAnswer readAnswer(Xml& xml) {
     XmlAnswer a;
-    a.fraction = xml.attributes().value(QLatin1String("fraction")).toDouble();
-    const QString format = xml.attributes().value(QLatin1String("format")).toString();
+    a.fraction = xml.attribute(QLatin1String("fraction")).toDouble();
+    const QString format = xml.attribute(QLatin1String("format"));
     while (xml.readNextStartElement()) {
-        if (xml.name() == QLatin1String("text")) {
+        if (xml.nameIs(QLatin1String("text"))) {
             a.text = plainText(elementText(xml), format);
-        } else if (xml.name() == QLatin1String("feedback")) {
-            const QString feedbackFormat =
-                xml.attributes().value(QLatin1String("format")).toString();
+        } else if (xml.nameIs(QLatin1String("feedback"))) {
+            const QString feedbackFormat = xml.attribute(QLatin1String("format"));
             a.feedback = plainText(textChild(xml), feedbackFormat);
         } else {
             xml.skipCurrentElement();
@@ -149,40 +148,34 @@ XmlAnswer readAnswer(QXmlStreamReader& xml) {
     return a;
 }
 
-} // namespace
-
-QString readMoodleXml(QIODevice& source, ConvertWarnings& warnings, const QuestionSink& take) {
-    QByteArray bytes;
-    if (QString error = readWhole(source, bytes); !error.isEmpty())
-        return error;
-    // Through a device, so that the reader decodes the bytes piece by piece
-    // instead of holding all of them decoded.
-    QBuffer device(&bytes);
-    device.open(QIODevice::ReadOnly);
-    QXmlStreamReader xml(&device);
+// Reads the document xml holds (bytes) to the end of its <quiz>; the one
+// walk of both token sources (Xml: one of xmltokens.h).
+template <class Xml>
+void walkMoodleXml(Xml& xml, const QByteArray& bytes, ConvertWarnings& warnings,
+                   const QuestionSink& take) {
     QString category;
     while (!xml.atEnd() && xml.readNext() != QXmlStreamReader::StartElement &&
            xml.tokenType() != QXmlStreamReader::EndElement)
         if (xml.tokenType() == QXmlStreamReader::DTD)
-            warnExternalEntities(xml, bytes, warnings);
-    if (!xml.isStartElement() || xml.name() != QLatin1String("quiz")) {
+            xml.warnAboutDtd(bytes, warnings);
+    if (!xml.isStartElement() || !xml.nameIs(QLatin1String("quiz"))) {
         if (!xml.hasError())
             warnings.append({xml.lineNumber(), QStringLiteral("geen Moodle-XML: het bestand begint "
                                                               "niet met <quiz>")});
     } else {
         while (xml.readNextStartElement()) {
-            if (xml.name() != QLatin1String("question")) {
+            if (!xml.nameIs(QLatin1String("question"))) {
                 xml.skipCurrentElement();
                 continue;
             }
             QuizQuestion q;
             q.line = xml.lineNumber();
-            const QString type = xml.attributes().value(QLatin1String("type")).toString();
+            const QString type = xml.attribute(QLatin1String("type"));
             if (type == QLatin1String("category")) {
                 // <category><text>path</text></category> holds for the
                 // questions after it.
                 while (xml.readNextStartElement()) {
-                    if (xml.name() == QLatin1String("category"))
+                    if (xml.nameIs(QLatin1String("category")))
                         category = textChild(xml).trimmed();
                     else
                         xml.skipCurrentElement();
@@ -195,17 +188,16 @@ QString readMoodleXml(QIODevice& source, ConvertWarnings& warnings, const Questi
             QStringList leftOutPictures;
             QString generalFeedback;
             while (xml.readNextStartElement()) {
-                const QStringView name = xml.name();
-                if (name == QLatin1String("name")) {
+                if (xml.nameIs(QLatin1String("name"))) {
                     q.name = textChild(xml).simplified();
-                } else if (name == QLatin1String("questiontext")) {
-                    const QString format =
-                        xml.attributes().value(QLatin1String("format")).toString();
+                } else if (xml.nameIs(QLatin1String("questiontext"))) {
+                    const QString format = xml.attribute(QLatin1String("format"));
                     const XmlText text = formattedText(xml);
                     q.text = plainText(text.html, format);
                     // The first picture the text shows goes along; Tentor
-                    // shows one a question.
-                    for (const QString& file : referencedFiles(text.html))
+                    // shows one a question (a text without files shows none).
+                    for (const QString& file :
+                         text.files.isEmpty() ? QStringList() : referencedFiles(text.html))
                         for (const auto& [fileName, fileBytes] : text.files)
                             if (fileName == file) {
                                 if (q.picture.isEmpty() && !pictureFileName(1, fileBytes).isEmpty())
@@ -213,13 +205,12 @@ QString readMoodleXml(QIODevice& source, ConvertWarnings& warnings, const Questi
                                 else
                                     leftOutPictures << fileName;
                             }
-                } else if (name == QLatin1String("generalfeedback")) {
-                    const QString format =
-                        xml.attributes().value(QLatin1String("format")).toString();
+                } else if (xml.nameIs(QLatin1String("generalfeedback"))) {
+                    const QString format = xml.attribute(QLatin1String("format"));
                     generalFeedback = plainText(textChild(xml), format);
-                } else if (name == QLatin1String("answer")) {
+                } else if (xml.nameIs(QLatin1String("answer"))) {
                     answers << readAnswer(xml);
-                } else if (name == QLatin1String("single")) {
+                } else if (xml.nameIs(QLatin1String("single"))) {
                     const QString value = xml.readElementText().trimmed().toLower();
                     single = !(value == QLatin1String("false") || value == QLatin1String("0"));
                 } else {
@@ -282,6 +273,42 @@ QString readMoodleXml(QIODevice& source, ConvertWarnings& warnings, const Questi
         warnings.append({xml.lineNumber(), QStringLiteral("fout in de XML: %1; de rest is niet "
                                                           "omgezet")
                                                .arg(xml.errorString())});
+}
+
+} // namespace
+
+void QtXmlTokens::warnAboutDtd(const QByteArray& bytes, ConvertWarnings& warnings) const {
+    warnExternalEntities(xml_, bytes, warnings);
+}
+
+void readMoodleXmlByQt(const QByteArray& bytes, ConvertWarnings& warnings,
+                       const QuestionSink& take) {
+    // Through a device, so that the reader decodes the bytes piece by piece
+    // instead of holding all of them decoded.
+    QByteArray shared = bytes;
+    QBuffer device(&shared);
+    device.open(QIODevice::ReadOnly);
+    QtXmlTokens xml(&device);
+    walkMoodleXml(xml, bytes, warnings, take);
+}
+
+ExpatRefusal readMoodleXmlByExpat(const QByteArray& bytes, ConvertWarnings& warnings,
+                                  const QuestionSink& take) {
+    std::optional<ExpatXmlTokens> tokens;
+    const ExpatRefusal refusal = ExpatXmlTokens::read(bytes, tokens);
+    if (tokens)
+        walkMoodleXml(*tokens, bytes, warnings, take);
+    return refusal;
+}
+
+QString readMoodleXml(QIODevice& source, ConvertWarnings& warnings, const QuestionSink& take) {
+    QByteArray bytes;
+    if (QString error = readWhole(source, bytes); !error.isEmpty())
+        return error;
+    // expat where it reads as Qt's reader does. It refuses before the walk
+    // gives anything, and Qt's reader then reads the input from its start.
+    if (readMoodleXmlByExpat(bytes, warnings, take) != ExpatRefusal::None)
+        readMoodleXmlByQt(bytes, warnings, take);
     return QString();
 }
 
