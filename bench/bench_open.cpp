@@ -12,6 +12,8 @@
 //   BM_LoadFileWithRecord       a log with a record of this exam (warm cache)
 //   BM_LoadFileFirstOpen        the same, every opening the file's first
 //                               (the cache emptied before each): hashed
+//   BM_LoadFileFirstOpenOtherExams  every opening the file's first, with a log
+//                               of records of other exams only
 //   QT_QPA_PLATFORM=offscreen bench_open --benchmark_repetitions=9
 // The cache lives in a temporary folder of the run (XDG_CACHE_HOME).
 
@@ -109,7 +111,7 @@ void loadWithLog(benchmark::State& state, bool ofThisExam, Cache cache) {
     form.setResultsFolder(dir.path());
     form.show();
     QCoreApplication::processEvents();
-    form.loadFile(path); // the first opening: hashed, remembered
+    form.loadFile(path); // the first opening: hashed (when a record needs it), remembered
     const QString cachePath = DigestCache::defaultPath();
     for (auto _ : state) {
         if (cache == Cache::Cold) {
@@ -141,6 +143,11 @@ void BM_LoadFileFirstOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadFileFirstOpen)->Unit(benchmark::kMillisecond);
 
+void BM_LoadFileFirstOpenOtherExams(benchmark::State& state) {
+    loadWithLog(state, false, Cache::Cold);
+}
+BENCHMARK(BM_LoadFileFirstOpenOtherExams)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -153,7 +160,8 @@ int main(int argc, char** argv) {
         {{"BM_LoadFile", "BM_Reader", "target: ratio at most 2"},
          {"BM_LoadFileWithResultsLog", "BM_Reader", "target: ratio at most 2"},
          {"BM_LoadFileWithRecord", "BM_Reader", "target: ratio at most 2"},
-         {"BM_LoadFileFirstOpen", "BM_Reader", "hashed: the file's first opening"}});
+         {"BM_LoadFileFirstOpen", "BM_Reader", "hashed: the file's first opening"},
+         {"BM_LoadFileFirstOpenOtherExams", "BM_Reader", "target: ratio at most 2"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();
     benchmark::Shutdown();
