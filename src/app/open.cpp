@@ -67,6 +67,7 @@ void TTentorForm::loadFile(const QString& path, QIODevice& source) {
         fillSheet(*Vragen->Sheets[i], result.questions[i]);
     ExamFile = path;
     LoadedExam = examOf(result, path);
+    LoadedExam.bytes = examDigest_.size();
     const QStringList pictureProblems = readPictures();
     readLastAttempt();
     UpdateExamCommands();

@@ -32,10 +32,11 @@ void TTentorForm::setResultsFolder(const QString& folder) {
 void TTentorForm::readLastAttempt() {
     LastAttempt.reset();
     if (!ExamFile.isEmpty()) {
-        // The exam is hashed only when there is a log with attempts to match.
+        // The exam is hashed only when the log may hold an attempt on it: a
+        // record of an exam of its size, or one that does not say its size.
         const ResultsLog log = resultsLog();
-        if (QFileInfo(log.path()).size() > 0)
-            LastAttempt = lastAttemptOn(log, examSha256()); // through the log's index
+        if (QFileInfo(log.path()).size() > 0) // through the log's index
+            LastAttempt = lastAttemptOn(log, LoadedExam.bytes, [this] { return examSha256(); });
     }
     followProgressWindow();
 }
@@ -45,7 +46,7 @@ void TTentorForm::readLastAttempt() {
 void TTentorForm::logGrading(const Grade& grade) {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const GradedQuiz quiz{FileNamePart(ExamFile), examSha256(), QuizSeconds,
-                          now.addMSecs(-now.time().msec()), &LoadedExam};
+                          now.addMSecs(-now.time().msec()), &LoadedExam, LoadedExam.bytes};
     Attempt attempt = attemptOf(QuizSitting, lettersOf(*Vragen), grade, quiz);
     if (Drawn) {
         // A drawn exam names its profile, the points per topic, and where

@@ -104,7 +104,7 @@ void TTentorForm::practiseFromBank() {
             questions.append(
                 {b.question, b.origin, t,
                  t < bank.profile.topics.size() ? bank.profile.topics.at(t).points : 1});
-    DrawnExam practice{bank.profile, bank.path, bank.profileSha256, {}};
+    DrawnExam practice{bank.profile, bank.path, bank.profileSha256, {}, bank.profileBytes};
     for (const int i : chosen)
         if (practice.questions.size() < SlotCount)
             practice.questions.append(questions.at(i));

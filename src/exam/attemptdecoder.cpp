@@ -338,6 +338,22 @@ bool countMember(Cursor& c, Field<int>& field, int depth) {
     return true;
 }
 
+// A size in bytes: a whole number from 0 to MaxLoggedBytes.
+bool sizeMember(Cursor& c, Field<qint64>& field) {
+    c.skipBlanks();
+    const char first = c.peek();
+    if (first != '-' && (first < '0' || first > '9')) {
+        field.set(false, -1);
+        return skipValue(c, 1);
+    }
+    double d = 0;
+    if (!parseNumber(c, d))
+        return false;
+    const bool whole = d >= 0 && d <= double(MaxLoggedBytes) && d == double(qint64(d));
+    field.set(whole, whole ? qint64(d) : -1);
+    return true;
+}
+
 // A letter: a string of one character of the first 256.
 bool letterMember(Cursor& c, Field<char>& field) {
     c.skipBlanks();
@@ -673,6 +689,7 @@ std::optional<Attempt> decodeAttempt(QByteArrayView line) {
         return std::nullopt;
     Field<QString> time, file, sha, kind, verdict;
     Field<int> errors, seconds;
+    Field<qint64> bytes; // records before it was logged lack it
     Field<Slots> answered;
     Profile profile;
     bool hasProfile = false;
@@ -698,6 +715,8 @@ std::optional<Attempt> decodeAttempt(QByteArrayView line) {
                 parsed = countMember(c, errors, 1);
             else if (name == "seconds")
                 parsed = countMember(c, seconds, 1);
+            else if (name == "bytes")
+                parsed = sizeMember(c, bytes);
             else if (name == "slots")
                 parsed = slotsMember(c, answered);
             else if (name == "profile") {
@@ -719,7 +738,7 @@ std::optional<Attempt> decodeAttempt(QByteArrayView line) {
         !isSha256(sha.value) || !kind.valid() ||
         (kind.value != KindExam && kind.value != KindDrill && kind.value != KindPractice) ||
         !verdict.valid() || !errors.valid() || !seconds.valid() || !answered.valid() ||
-        (hasProfile && !profileGood))
+        (bytes.present && !bytes.valid()) || (hasProfile && !profileGood))
         return std::nullopt;
     Attempt a;
     a.time = timeOf(time.value);
@@ -728,6 +747,7 @@ std::optional<Attempt> decodeAttempt(QByteArrayView line) {
     a.time = a.time.toUTC();
     a.file = std::move(file.value);
     a.sha256 = sha.value.toLatin1();
+    a.bytes = bytes.valid() ? bytes.value : -1;
     // Shared texts, not a copy a record.
     a.kind = kind.value == KindExam ? KindExam : kind.value == KindDrill ? KindDrill : KindPractice;
     a.verdict = std::move(verdict.value);

@@ -171,6 +171,7 @@ void FileDigest::reset() {
     stamp_.reset();
     checkedNs_ = 0;
     hex_ = QByteArray();
+    size_ = 0;
     pending_ = false;
 }
 

@@ -90,10 +90,15 @@ public:
     void reset();
     // Starts over for the bytes of source; a QFile's file is stamped.
     void begin(QIODevice& source);
-    void addData(QByteArrayView bytes) { bytes_.addData(bytes); }
+    void addData(QByteArrayView bytes) {
+        bytes_.addData(bytes);
+        size_ += bytes.size();
+    }
     // After the last byte, before source is closed.
     void end(QIODevice& source, bool readError);
     bool pending() const { return pending_; }
+    // How many bytes the digest is of (known without hashing them).
+    qint64 size() const { return size_; }
     // 64 lower-case hex digits; empty when not pending.
     const QByteArray& hexResult();
 
@@ -103,6 +108,7 @@ private:
     std::optional<FileStamp> stamp_; // of the file being read, when it can be remembered
     qint64 checkedNs_ = 0;           // when stamp_ was taken
     QByteArray hex_;
+    qint64 size_ = 0;
     bool pending_ = false;
 };
 

@@ -13,6 +13,7 @@ DrawnExam drawExam(const ExamBank& bank, const RandomBelow& random) {
     exam.profile = bank.profile;
     exam.path = bank.path;
     exam.profileSha256 = bank.profileSha256;
+    exam.profileBytes = bank.profileBytes;
     for (int t = 0; t < bank.topics.size() && t < bank.profile.topics.size(); ++t) {
         const QList<BankQuestion>& pool = bank.topics[t].questions;
         const ProfileTopic& topic = bank.profile.topics[t];
@@ -33,7 +34,7 @@ DrawnExam drawExam(const ExamBank& bank, const RandomBelow& random) {
 }
 
 Exam examOf(const DrawnExam& drawn) {
-    Exam exam{drawn.profileSha256, {}};
+    Exam exam{drawn.profileSha256, {}, drawn.profileBytes};
     const QDir folder = QFileInfo(drawn.path).absoluteDir();
     for (int i = 0; i < drawn.questions.size() && i < SlotCount; ++i) {
         const DrawnQuestion& d = drawn.questions[i];

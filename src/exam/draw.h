@@ -26,6 +26,7 @@ struct DrawnExam {
     QString path;                   // of the profile
     QByteArray profileSha256;       // of the profile's bytes
     QList<DrawnQuestion> questions; // slot i holds questions[i - 1]
+    qint64 profileBytes = -1;       // the profile's size (what profileSha256 is of)
 };
 
 // Draws anew with random (a number below its bound).

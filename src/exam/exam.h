@@ -67,6 +67,9 @@ DigestMaker setQuestionDigest(DigestMaker maker);
 struct Exam {
     QByteArray sha256; // of the file's bytes, 64 lower-case hex digits; empty without exam
     QList<ExamQuestion> questions; // the loaded questions, in slot order
+    // How many bytes sha256 is of (the file's size, known without hashing);
+    // -1 without exam. Set by the one who read the file.
+    qint64 bytes = -1;
 
     // The question in book slot `slot`, or null when that slot holds none.
     const ExamQuestion* inSlot(int slot) const;

@@ -7,11 +7,15 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace tentor {
 
 namespace {
 
-const QByteArray Magic = QByteArrayLiteral("tentor-resultaten-index 1");
+// 2: with the exams' sizes; an index of the first form is made anew.
+const QByteArray Magic = QByteArrayLiteral("tentor-resultaten-index 2");
+const QByteArray SizesWord = QByteArrayLiteral("bytes");
 // An index is a line per exam version: far below this.
 constexpr qint64 MaxIndexBytes = qint64(16) << 20;
 
@@ -41,6 +45,10 @@ void extend(LogIndex& index, const QByteArray& path) {
             const std::optional<Attempt> a = decodeAttempt(line);
             if (!a)
                 return;
+            if (a->bytes < 0)
+                index.unsized = true;
+            else
+                index.sizes.insert(a->bytes);
             const qint64 msecs = a->time.toMSecsSinceEpoch();
             auto it = index.newest.find(a->sha256);
             // A later line of the same time is the newer, as in newestFirst.
@@ -72,8 +80,14 @@ bool matches(const std::optional<Attempt>& found, const LogIndex& index, const Q
 } // namespace
 
 QByteArray LogIndex::encode() const {
-    QByteArray bytes =
-        Magic + '\n' + QByteArray::number(covered) + ' ' + QByteArray::number(inode) + '\n';
+    QByteArray bytes = Magic + '\n' + QByteArray::number(covered) + ' ' +
+                       QByteArray::number(inode) + ' ' + (unsized ? '1' : '0') + '\n';
+    QList<qint64> sorted(sizes.cbegin(), sizes.cend());
+    std::sort(sorted.begin(), sorted.end());
+    bytes += SizesWord;
+    for (const qint64 size : sorted)
+        bytes += ' ' + QByteArray::number(size);
+    bytes += '\n';
     for (auto it = newest.cbegin(); it != newest.cend(); ++it)
         bytes += it.key() + ' ' + QByteArray::number(it->offset) + ' ' +
                  QByteArray::number(it->msecs) + '\n';
@@ -82,15 +96,26 @@ QByteArray LogIndex::encode() const {
 
 std::optional<LogIndex> LogIndex::decode(QByteArrayView bytes) {
     const QList<QByteArray> lines = bytes.toByteArray().split('\n');
-    if (lines.size() < 3 || lines[0] != Magic || !lines.last().isEmpty())
+    if (lines.size() < 4 || lines[0] != Magic || !lines.last().isEmpty())
         return std::nullopt;
     LogIndex index;
     const QList<QByteArray> head = lines[1].split(' ');
     qint64 inode = 0;
-    if (head.size() != 2 || !digits(head[0], index.covered) || !digits(head[1], inode))
+    if (head.size() != 3 || !digits(head[0], index.covered) || !digits(head[1], inode) ||
+        (head[2] != "0" && head[2] != "1"))
         return std::nullopt;
     index.inode = quint64(inode);
-    for (qsizetype i = 2; i + 1 < lines.size(); ++i) {
+    index.unsized = head[2] == "1";
+    const QList<QByteArray> sizes = lines[2].split(' ');
+    if (sizes[0] != SizesWord)
+        return std::nullopt;
+    for (qsizetype i = 1; i < sizes.size(); ++i) {
+        qint64 size = 0;
+        if (!digits(sizes[i], size))
+            return std::nullopt;
+        index.sizes.insert(size);
+    }
+    for (qsizetype i = 3; i + 1 < lines.size(); ++i) {
         const QList<QByteArray> fields = lines[i].split(' ');
         Entry e;
         if (fields.size() != 3 || fields[0].size() != 64 || !digits(fields[1], e.offset) ||
@@ -106,6 +131,11 @@ QString indexPathOf(const ResultsLog& log) {
 }
 
 std::optional<Attempt> lastAttemptOn(const ResultsLog& log, const QByteArray& sha256) {
+    return lastAttemptOn(log, -1, [&sha256] { return sha256; });
+}
+
+std::optional<Attempt> lastAttemptOn(const ResultsLog& log, qint64 bytes,
+                                     const std::function<QByteArray()>& digest) {
     const QByteArray path = QFile::encodeName(log.path());
     const std::optional<std::pair<qint64, quint64>> facts = logFacts(path);
     if (!facts)
@@ -122,21 +152,28 @@ std::optional<Attempt> lastAttemptOn(const ResultsLog& log, const QByteArray& sh
             index = std::move(*read);
         }
     if (!stored || index.inode != inode || index.covered > size)
-        index = LogIndex{0, inode, {}};
+        index = LogIndex{0, inode, {}, {}, false};
 
     const LogIndex before = index;
     extend(index, path);
-    std::optional<Attempt> found = lookUp(index, path, sha256);
-    if (!matches(found, index, sha256)) {
-        // The index does not fit the log (it was edited or replaced): start over.
-        index = LogIndex{0, inode, {}};
-        extend(index, path);
+    std::optional<Attempt> found;
+    // No record of an exam of this size: no record of this exam, without
+    // hashing it. The index is trusted here as it is for a digest it lacks.
+    if (index.mayHold(bytes)) {
+        const QByteArray sha256 = digest();
         found = lookUp(index, path, sha256);
-        if (!matches(found, index, sha256))
-            found.reset();
+        if (!matches(found, index, sha256)) {
+            // The index does not fit the log (it was edited or replaced): start over.
+            index = LogIndex{0, inode, {}, {}, false};
+            extend(index, path);
+            found = lookUp(index, path, sha256);
+            if (!matches(found, index, sha256))
+                found.reset();
+        }
     }
     if (!stored || index.covered != before.covered || index.inode != before.inode ||
-        index.newest.size() != before.newest.size())
+        index.newest.size() != before.newest.size() || index.sizes != before.sizes ||
+        index.unsized != before.unsized)
         saveFile(indexPath, index.encode()); // a folder that cannot be written: no shortcut
     return found;
 }

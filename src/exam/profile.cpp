@@ -337,6 +337,7 @@ BankRead readBank(const QString& path, const DigestMaker& digest, const DigestCa
         const std::unique_ptr<Digest> hash = digest();
         hash->addData(bytes);
         bank.profileSha256 = hash->hexResult();
+        bank.profileBytes = bytes.size();
     }
 
     const QDir folder = QFileInfo(path).absoluteDir();

@@ -93,6 +93,7 @@ struct ExamBank {
     ExamProfile profile;
     QString path;             // of the profile
     QByteArray profileSha256; // of the profile's bytes
+    qint64 profileBytes = -1; // how many: the profile's size
     QList<BankTopic> topics;  // one per profile topic, in its order
     // What the reader said of a file while reading it (more than 40
     // questions, shortened texts); the bank is whole all the same.

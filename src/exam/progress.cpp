@@ -393,7 +393,7 @@ ExamProgress examProgress(const QList<Attempt>& attempts, const Exam& exam, cons
 }
 
 Exam bankExam(const ExamBank& bank) {
-    Exam exam{bank.profileSha256, {}};
+    Exam exam{bank.profileSha256, {}, bank.profileBytes};
     for (qsizetype t = 0; t < bank.topics.size(); ++t) {
         const QString topic =
             t < bank.profile.topics.size() ? bank.profile.topics.at(t).name : QString();

@@ -108,6 +108,8 @@ QByteArray encodeAttempt(const Attempt& attempt) {
         {QStringLiteral("verdict"), attempt.verdict},
         {QStringLiteral("seconds"), attempt.seconds},
     };
+    if (attempt.bytes >= 0)
+        record.insert(QStringLiteral("bytes"), attempt.bytes);
     if (!attempt.profileSha256.isEmpty()) {
         QJsonArray topics;
         for (const TopicScore& t : attempt.topics)

@@ -61,6 +61,11 @@ struct Attempt {
     QDateTime time;               // UTC
     QString file;                 // the exam's file name, without folders
     QByteArray sha256;            // of the exam file's bytes, 64 lower-case hex digits
+    // How many bytes sha256 is of (the exam file's size); -1 in a record
+    // that does not say (written before it was logged). Files of other sizes
+    // have other bytes: the log's index (exam/logindex.h) rules records out
+    // by it without hashing the exam.
+    qint64 bytes = -1;
     QString kind;                 // KindExam, KindDrill or KindPractice
     QList<AnsweredSlot> answered; // the quiz's questions: every loaded one, or the drill's
     // Beside answered, one for each of its elements, or empty when no element
@@ -90,6 +95,11 @@ struct Attempt {
                      const SlotSource& source = {});
     friend bool operator==(const Attempt&, const Attempt&) = default;
 };
+
+// The largest size a record's "bytes" may give (a petabyte: every whole
+// number up to it is exact in JSON's numbers); a larger or any other value
+// makes the line no valid record.
+inline constexpr qint64 MaxLoggedBytes = 1000000000000000;
 
 // One record as a line, ending in a line feed.
 QByteArray encodeAttempt(const Attempt& attempt);

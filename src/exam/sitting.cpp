@@ -109,6 +109,7 @@ Attempt attemptOf(const Sitting& sitting, const BookLetters& letters, const Grad
     attempt.time = quiz.time;
     attempt.file = quiz.file;
     attempt.sha256 = quiz.sha256;
+    attempt.bytes = quiz.bytes;
     attempt.kind = recordKind(sitting);
     for (const int i : askedSlots(sitting)) {
         if (i < 1 || i > SlotCount || !inQuiz(sitting, letters, i))

@@ -111,6 +111,7 @@ struct GradedQuiz {
     QDateTime time;    // UTC, whole seconds
     // The exam the quiz asked, for each question's own hash (ExamQuestion::sha256).
     const Exam* exam = nullptr;
+    qint64 bytes = -1; // how many bytes sha256 is of; -1 when not known (not logged)
 };
 Attempt attemptOf(const Sitting& sitting, const BookLetters& letters, const Grade& grade,
                   const GradedQuiz& quiz);
