@@ -61,6 +61,14 @@ std::optional<Attempt> referenceDecode(QByteArrayView line) {
         !o.value(u"verdict").isString() || !errors || !seconds || !o.value(u"slots").isArray())
         return std::nullopt;
     a.sha256 = sha.toLatin1();
+    if (o.contains(u"bytes")) {
+        // The exam's size: a whole number up to MaxLoggedBytes, or no record.
+        const QJsonValue bytes = o.value(u"bytes");
+        const double d = bytes.toDouble(-1);
+        if (!bytes.isDouble() || d < 0 || d > double(MaxLoggedBytes) || d != double(qint64(d)))
+            return std::nullopt;
+        a.bytes = qint64(d);
+    }
     a.errors = *errors;
     a.seconds = *seconds;
     for (const auto& v : o.value(u"slots").toArray()) {
@@ -114,6 +122,7 @@ Attempt sample() {
     a.time = QDateTime::fromString(QStringLiteral("2026-12-18T17:30:01Z"), Qt::ISODate);
     a.file = QStringLiteral("Examen \"zee\" \\ één.tnr");
     a.sha256 = QByteArray(64, 'e');
+    a.bytes = 12345;
     a.kind = KindExam;
     a.answered = {{1, 'A', 'A'}, {2, 'B', char(0xE9)}, {40, '?', 'E'}};
     a.errors = 2;
@@ -194,6 +203,25 @@ void TestAttemptDecoder::sameAsQt_data() {
     QTest::newRow("minus alone") << with("\"errors\":2", R"("errors":-)");
     QTest::newRow("bare dot") << with("\"errors\":2", R"("errors":2.)");
     QTest::newRow("true as count") << with("\"errors\":2", R"("errors":true)");
+    // The exam's size: optional, a whole number of bytes.
+    const auto bytes = [&](const char* value) { return with("\"bytes\":12345", value); };
+    QTest::newRow("without bytes, as before it was logged") << with(R"("bytes":12345,)", "");
+    QTest::newRow("bytes zero") << bytes(R"("bytes":0)");
+    QTest::newRow("bytes negative") << bytes(R"("bytes":-5)");
+    QTest::newRow("bytes negative zero") << bytes(R"("bytes":-0)");
+    QTest::newRow("bytes as fraction") << bytes(R"("bytes":12.5)");
+    QTest::newRow("bytes as exponent") << bytes(R"("bytes":1.2345e4)");
+    QTest::newRow("bytes at the largest") << bytes(R"("bytes":1000000000000000)");
+    QTest::newRow("bytes beyond the largest") << bytes(R"("bytes":1000000000000001)");
+    QTest::newRow("bytes beyond exact doubles") << bytes(R"("bytes":9007199254740993)");
+    QTest::newRow("bytes beyond 64 bits") << bytes(R"("bytes":99999999999999999999)");
+    QTest::newRow("bytes huge") << bytes(R"("bytes":1e300)");
+    QTest::newRow("bytes as text") << bytes(R"("bytes":"12345")");
+    QTest::newRow("bytes null") << bytes(R"("bytes":null)");
+    QTest::newRow("bytes an array") << bytes(R"("bytes":[12345])");
+    QTest::newRow("bytes an object") << bytes(R"("bytes":{"n":1})");
+    QTest::newRow("duplicate bytes, last good") << bytes(R"("bytes":"x","bytes":7)");
+    QTest::newRow("duplicate bytes, last bad") << bytes(R"("bytes":7,"bytes":-7)");
     QTest::newRow("slot zero") << with("\"slot\":1", "\"slot\":0");
     QTest::newRow("slot not an object") << with("{\"given\":\"A\"", "3,{\"given\":\"A\"");
     QTest::newRow("slot without key") << with(R"(,"key":"A")", "");
@@ -282,6 +310,12 @@ void TestAttemptDecoder::sameAsQt() {
                  decodeAttempt(encodeAttempt(tag == "as written" ? sample() : drawnSample())));
     if (tag == "drawn exam")
         QCOMPARE(*found, drawnSample());
+    if (tag == "as written")
+        QCOMPARE(found->bytes, qint64(12345));
+    if (tag == "without bytes, as before it was logged")
+        QCOMPARE(found->bytes, qint64(-1));
+    if (tag == "bytes at the largest")
+        QCOMPARE(found->bytes, MaxLoggedBytes);
 }
 
 // Random damage to a record: a byte changed, dropped or doubled, many times

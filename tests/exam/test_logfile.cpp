@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -94,6 +95,8 @@ private slots:
     void notRegularSettings();
     void indexFindsWhatTheLogSays_data();
     void indexFindsWhatTheLogSays();
+    void hashedOnlyWhenARecordMayBeOfTheExam_data();
+    void hashedOnlyWhenARecordMayBeOfTheExam();
 };
 
 void TestLogFile::concurrentWriters_data() {
@@ -332,6 +335,110 @@ void TestLogFile::indexFindsWhatTheLogSays() {
         if (expected)
             QCOMPARE(*found, *expected);
     }
+}
+
+// The log's records as letters: the exam's digest ('e' is the exam opened)
+// and its size ('.' none, as before sizes were logged; 'S' the opened exam's
+// size, 'T' another), each letter pair one record.
+void appendRecords(const ResultsLog& log, const QString& records, int from = 0) {
+    for (qsizetype i = 0; i + 1 < records.size(); i += 2) {
+        Attempt a = attempt(
+            QStringLiteral("2026-12-18T10:%1:00Z").arg(from + i / 2, 2, 10, QLatin1Char('0')),
+            records[i].toLatin1(), int(from + i / 2));
+        const QChar size = records[i + 1];
+        a.bytes = size == u'S' ? 150 : size == u'T' ? 151 : -1;
+        QVERIFY(log.append(a));
+    }
+}
+
+void TestLogFile::hashedOnlyWhenARecordMayBeOfTheExam_data() {
+    QTest::addColumn<QString>("records");  // as appendRecords takes them
+    QTest::addColumn<QString>("change");   // after a first look-up (of another exam): see below
+    QTest::addColumn<QString>("appended"); // records appended after that look-up
+    QTest::addColumn<qint64>("bytes");     // the opened exam's size as known (-1: not known)
+    QTest::addColumn<bool>("hashed");
+    QTest::newRow("log empty") << QString() << QString() << QString() << qint64(150) << false;
+    QTest::newRow("only other sizes") << "aTbT" << QString() << QString() << qint64(150) << false;
+    QTest::newRow("a record of the same size, other bytes")
+        << "aTbS" << QString() << QString() << qint64(150) << true;
+    QTest::newRow("a record of this exam")
+        << "aTeSbT" << QString() << QString() << qint64(150) << true;
+    QTest::newRow("an old record without size, of another exam")
+        << "aTb." << QString() << QString() << qint64(150) << true;
+    QTest::newRow("an old record of this exam")
+        << "e.aT" << QString() << QString() << qint64(150) << true;
+    QTest::newRow("the exam's size not known")
+        << "aTbT" << QString() << QString() << qint64(-1) << true;
+    QTest::newRow("the index kept, other sizes appended")
+        << "aT" << QStringLiteral("kept") << "bT" << qint64(150) << false;
+    QTest::newRow("the index kept, this exam in it")
+        << "aTeS" << QStringLiteral("kept") << QString() << qint64(150) << true;
+    QTest::newRow("the index kept, an old record in it")
+        << "aTb." << QStringLiteral("kept") << QString() << qint64(150) << true;
+    QTest::newRow("the index kept, this exam appended by another writer")
+        << "aT" << QStringLiteral("kept") << "eS" << qint64(150) << true;
+    QTest::newRow("an index of the first form, over other sizes")
+        << "aTbT" << QStringLiteral("first form") << QString() << qint64(150) << false;
+    QTest::newRow("an index of the first form, over this exam")
+        << "eSbT" << QStringLiteral("first form") << QString() << qint64(150) << true;
+    QTest::newRow("log replaced by a shorter one with this exam")
+        << "aTbTaTbT" << QStringLiteral("replaced") << "eS" << qint64(150) << true;
+    QTest::newRow("index spoiled, the log of other sizes")
+        << "aTbT" << QStringLiteral("spoiled") << QString() << qint64(150) << false;
+}
+
+// The exam (digest 'e', 150 bytes) is hashed only when a record of its size,
+// or one that does not give a size, is in the log; the attempt found is the
+// one that reading the whole log by digest gives, and so is that of every
+// exam after it, through the index saved on the way.
+void TestLogFile::hashedOnlyWhenARecordMayBeOfTheExam() {
+    QFETCH(QString, records);
+    QFETCH(QString, change);
+    QFETCH(QString, appended);
+    QFETCH(qint64, bytes);
+    QFETCH(bool, hashed);
+    QTemporaryDir dir;
+    const ResultsLog log(dir.path());
+    writeRaw(log.path(), QByteArray(), QIODevice::WriteOnly);
+    appendRecords(log, records);
+    if (!change.isEmpty()) {
+        QVERIFY(!lastAttemptOn(log, QByteArray(64, 'f'))); // writes the index
+        QVERIFY(QFile::exists(indexPathOf(log)));
+    }
+    if (change == QLatin1String("first form")) {
+        // As the index was written before it kept sizes: the newest record per digest.
+        // Here none: read as the first form was, it would say that no record is of the exam.
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(log.path()).constData(), &info), 0);
+        const QByteArray index = "tentor-resultaten-index 1\n" +
+                                 QByteArray::number(qint64(info.st_size)) + ' ' +
+                                 QByteArray::number(quint64(info.st_ino)) + '\n';
+        writeRaw(indexPathOf(log), index, QIODevice::WriteOnly | QIODevice::Truncate);
+    } else if (change == QLatin1String("replaced")) {
+        QVERIFY(QFile::remove(log.path()));
+        writeRaw(log.path(), QByteArray(), QIODevice::WriteOnly);
+    } else if (change == QLatin1String("spoiled")) {
+        writeRaw(indexPathOf(log), "tentor-resultaten-index 2\n1 2 0\nbytes zomaar\n",
+                 QIODevice::WriteOnly | QIODevice::Truncate);
+    }
+    appendRecords(log, appended, 30);
+
+    const QByteArray e(64, 'e');
+    int digests = 0;
+    const std::optional<Attempt> found = lastAttemptOn(log, bytes, [&] {
+        ++digests;
+        return e;
+    });
+    const QList<Attempt> all = log.read().attempts;
+    QCOMPARE(digests, hashed ? 1 : 0);
+    QCOMPARE(found, lastAttemptOn(all, e));
+    QCOMPARE(found.has_value(), records.contains(u'e') || appended.contains(u'e'));
+    // The index saved on the way knows the others as the log does.
+    for (const char other : {'a', 'b', 'e', 'f'})
+        QCOMPARE(lastAttemptOn(log, QByteArray(64, other)),
+                 lastAttemptOn(all, QByteArray(64, other)));
+    if (QFileInfo(log.path()).size() > 0)
+        QVERIFY(fileBytes(indexPathOf(log)).startsWith("tentor-resultaten-index 2\n"));
 }
 
 QTEST_GUILESS_MAIN(TestLogFile)
