@@ -227,6 +227,9 @@ void FeaturesMeetTest::answeredReviewedLoggedAndCounted() {
         h.open(examText("Vraag", {2, 4, 5}), QStringLiteral("eerder.tnr"));
         h.quizWithWrong(3, {2, 3});
         h.open(exam);
+        // Opened without its digest: the log's only record is of a file of
+        // another size. Its progress finds the questions all the same.
+        QVERIFY(h.form.ExamSha256.isEmpty());
         h.form.OefenenNietZit1->trigger();
         quiz = {4, 5, 2, 1, 3};
         break;
@@ -365,10 +368,12 @@ void FeaturesMeetTest::answeredReviewedLoggedAndCounted() {
     if (onDrawn(kind)) {
         QCOMPARE(last.file, QStringLiteral("proef.tnp"));
         QCOMPARE(last.sha256, sha256Of(Profile));
+        QCOMPARE(last.bytes, qint64(Profile.size()));
         QCOMPARE(last.profileName, QStringLiteral("Proefexamen"));
     } else {
         QCOMPARE(last.file, QStringLiteral("examen.tnr"));
         QCOMPARE(last.sha256, sha256Of(exam));
+        QCOMPARE(last.bytes, qint64(exam.size()));
     }
 
     // The progress of the loaded questions after this sitting.

@@ -13,6 +13,9 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 #include <fcntl.h>
@@ -29,6 +32,8 @@ private slots:
     void questionIdentityWhenAsked_data();
     void questionIdentityWhenAsked();
     void rememberedDigestFindsTheSameAttempts();
+    void firstOpenHashesOnlyForARecordOfItsSize_data();
+    void firstOpenHashesOnlyForARecordOfItsSize();
 };
 
 namespace {
@@ -81,6 +86,29 @@ Attempt attemptOn(const QByteArray& sha256, int secondsAgo, const QList<int>& wr
     a.errors = int(wrong.size());
     a.verdict = QStringLiteral("%1 fouten").arg(a.errors);
     return a;
+}
+
+// A record as the log holds it, of the exam of this digest and size (none
+// when bytes < 0, as before sizes were logged), with slot `wrong` wrong.
+QByteArray recordLine(const QByteArray& sha256, qint64 bytes, int wrong, int minute) {
+    QJsonArray asked;
+    for (int slot = 1; slot <= 5; ++slot)
+        asked.append(QJsonObject{{QStringLiteral("slot"), slot},
+                                 {QStringLiteral("given"), slot == wrong ? "B" : "A"},
+                                 {QStringLiteral("key"), "A"}});
+    QJsonObject record{
+        {QStringLiteral("time"),
+         QStringLiteral("2026-12-18T10:%1:00Z").arg(minute, 2, 10, QLatin1Char('0'))},
+        {QStringLiteral("file"), QStringLiteral("examen.tnr")},
+        {QStringLiteral("sha256"), QString::fromLatin1(sha256)},
+        {QStringLiteral("kind"), KindExam},
+        {QStringLiteral("slots"), asked},
+        {QStringLiteral("errors"), 1},
+        {QStringLiteral("verdict"), QStringLiteral("1 fout")},
+        {QStringLiteral("seconds"), 60}};
+    if (bytes >= 0)
+        record.insert(QStringLiteral("bytes"), bytes);
+    return QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n';
 }
 
 } // namespace
@@ -237,6 +265,75 @@ void LoadedExamTest::rememberedDigestFindsTheSameAttempts() {
     QCOMPARE(h.form.examSha256(), sha256Of(edited));
     QVERIFY(!h.form.LastAttempt);
     QVERIFY(!h.form.FoutenOverhoren1->isEnabled());
+}
+
+void LoadedExamTest::firstOpenHashesOnlyForARecordOfItsSize_data() {
+    // The log's records, a letter pair each: 'e' of the exam opened, 'a' and
+    // 'b' of others; 'S' of its size, 'T' of another, '.' no size given.
+    // "-": no log at all.
+    QTest::addColumn<QString>("records");
+    QTest::addColumn<bool>("oldIndex"); // an index beside the log as it was written before sizes
+    QTest::addColumn<bool>("hashed");
+    QTest::newRow("no results log") << "-" << false << false;
+    QTest::newRow("an empty log") << "" << false << false;
+    QTest::newRow("records of exams of other sizes") << "aTbT" << false << false;
+    QTest::newRow("a record of another exam of the same size") << "aTbS" << false << true;
+    QTest::newRow("a record of this exam") << "aTeSbT" << false << true;
+    QTest::newRow("an old record of this exam, without size") << "e.aT" << false << true;
+    QTest::newRow("an old record of another exam, without size") << "aTb." << false << true;
+    QTest::newRow("an index of before, records of other sizes") << "aTbT" << true << false;
+    QTest::newRow("an index of before, a record of this exam") << "aTeS" << true << true;
+}
+
+// The first opening of an exam file (nothing remembered of it) makes its
+// digest only when the results log may hold a record of it; the last
+// attempt found, and what it enables, is the one its digest finds in the
+// whole log.
+void LoadedExamTest::firstOpenHashesOnlyForARecordOfItsSize() {
+    QFETCH(QString, records);
+    QFETCH(bool, oldIndex);
+    QFETCH(bool, hashed);
+    Harness h;
+    const QByteArray bytes = exam(5, 3);
+    const QString path = h.write(bytes);
+    const QByteArray sha = sha256Of(bytes);
+    const ResultsLog log(h.dir.path());
+    if (records != QLatin1String("-")) {
+        QByteArray lines;
+        for (qsizetype i = 0; i + 1 < records.size(); i += 2) {
+            const QChar size = records[i + 1];
+            lines += recordLine(records[i] == u'e' ? sha : QByteArray(64, records[i].toLatin1()),
+                                size == u'S'   ? bytes.size()
+                                : size == u'T' ? bytes.size() + 1
+                                               : -1,
+                                int(i / 2) + 1, int(i));
+        }
+        QFile file(log.path());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(lines), lines.size());
+    }
+    if (oldIndex) {
+        // Every record in it, as the index of before says, without sizes.
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(log.path()).constData(), &info), 0);
+        QFile index(log.path() + QStringLiteral(".index"));
+        QVERIFY(index.open(QIODevice::WriteOnly));
+        index.write("tentor-resultaten-index 1\n" + QByteArray::number(qint64(info.st_size)) + ' ' +
+                    QByteArray::number(quint64(info.st_ino)) + '\n');
+    }
+    h.form.setResultsFolder(h.dir.path());
+    h.form.loadFile(path);
+    QVERIFY(h.desktop.messages.isEmpty());
+    QCOMPARE(!h.form.ExamSha256.isEmpty(), hashed);
+
+    const std::optional<Attempt> expected = lastAttemptOn(log.read().attempts, sha);
+    QCOMPARE(h.form.LastAttempt, expected);
+    QCOMPARE(expected.has_value(), records.contains(u'e'));
+    if (expected)
+        QCOMPARE(expected->wrongSlots(), QList<int>{int(records.indexOf(u'e') / 2) + 1});
+    QCOMPARE(h.form.FoutenOverhoren1->isEnabled(), expected.has_value());
+    // The digest, once asked for, is the file's all the same.
+    QCOMPARE(h.form.examSha256(), sha);
 }
 
 QTEST_MAIN(LoadedExamTest)
