@@ -3,7 +3,8 @@
 // the reader alone on the same file, in the same run.
 // Target: loadFile takes at most twice the reader's time, also with a results
 // log that holds a record of the exam. The exam is hashed only when a results
-// record needs it, and then only once per file: its digest is remembered in
+// record needs it (the log's index holds a record of an exam of its size), and
+// then only once per file: its digest is remembered in
 // the user's cache (exam/digestcache.h), so opening the same file again takes
 // it from there. Each question's identity is made only when it is first asked
 // for (ExamQuestion::sha256()).
@@ -76,7 +77,8 @@ void BM_LoadFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadFile)->Unit(benchmark::kMillisecond);
 
-// A results log in dir holding one record, of the largest exam or of another.
+// A results log in dir holding one record, of the largest exam or of another
+// (of another size), as the program writes them: with the exam's size.
 bool writeLog(const QTemporaryDir& dir, bool ofThisExam) {
     Attempt attempt;
     attempt.time = QDateTime::currentDateTimeUtc();
@@ -88,11 +90,13 @@ bool writeLog(const QTemporaryDir& dir, bool ofThisExam) {
         hash.addData(maximalExam());
         attempt.file = QStringLiteral("groot.tnr");
         attempt.sha256 = hash.hexResult();
+        attempt.bytes = maximalExam().size();
         for (int slot = 1; slot <= 40; ++slot)
             attempt.addAnswered({slot, slot == 7 ? 'B' : 'A', 'A'});
     } else {
         attempt.file = QStringLiteral("ander.tnr");
         attempt.sha256 = QByteArray(64, 'a');
+        attempt.bytes = 12345;
     }
     return bool(ResultsLog(dir.path()).append(attempt));
 }
@@ -122,7 +126,8 @@ void loadWithLog(benchmark::State& state, bool ofThisExam, Cache cache) {
         form.loadFile(path);
         benchmark::DoNotOptimize(form.LastAttempt);
     }
-    if (form.ExamSha256.size() != 64 || !desktop.messages.isEmpty() ||
+    // Hashed for a record of this exam only.
+    if (form.ExamSha256.size() != (ofThisExam ? 64 : 0) || !desktop.messages.isEmpty() ||
         form.LastAttempt.has_value() != ofThisExam ||
         (ofThisExam && form.LastAttempt->wrongSlots() != QList<int>{7}))
         state.SkipWithError("the exam was not read, or its last attempt not found");
