@@ -47,6 +47,8 @@ void requireWellFormed(const Attempt& a) {
     require(!a.file.isEmpty() && isSha256(a.sha256));
     require(a.kind == KindExam || a.kind == KindDrill || a.kind == KindPractice);
     require(a.errors >= 0 && a.seconds >= 0);
+    // The exam's size: not given (-1), or a whole number of bytes up to the largest.
+    require(a.bytes >= -1 && a.bytes <= MaxLoggedBytes);
     // The lists beside the slots: empty, or one for each slot.
     require(a.questionHashes.isEmpty() || a.questionHashes.size() == a.answered.size());
     require(a.sources.isEmpty() || a.sources.size() == a.answered.size());
