@@ -7,7 +7,6 @@
 #include <QSet>
 
 #include <functional>
-
 #include <optional>
 
 // A small index beside a results log ("NAAM.jsonl.index"), so that opening
