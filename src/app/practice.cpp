@@ -45,8 +45,8 @@ void TTentorForm::readLastAttempt() {
 // never the result: the drill still knows the last attempt.
 void TTentorForm::logGrading(const Grade& grade) {
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const GradedQuiz quiz{FileNamePart(ExamFile), examSha256(), QuizSeconds,
-                          now.addMSecs(-now.time().msec()), &LoadedExam, LoadedExam.bytes};
+    const GradedQuiz quiz{FileNamePart(ExamFile),           examSha256(), QuizSeconds,
+                          now.addMSecs(-now.time().msec()), &LoadedExam,  LoadedExam.bytes};
     Attempt attempt = attemptOf(QuizSitting, lettersOf(*Vragen), grade, quiz);
     if (Drawn) {
         // A drawn exam names its profile, the points per topic, and where

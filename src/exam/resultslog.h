@@ -61,11 +61,6 @@ struct Attempt {
     QDateTime time;               // UTC
     QString file;                 // the exam's file name, without folders
     QByteArray sha256;            // of the exam file's bytes, 64 lower-case hex digits
-    // How many bytes sha256 is of (the exam file's size); -1 in a record
-    // that does not say (written before it was logged). Files of other sizes
-    // have other bytes: the log's index (exam/logindex.h) rules records out
-    // by it without hashing the exam.
-    qint64 bytes = -1;
     QString kind;                 // KindExam, KindDrill or KindPractice
     QList<AnsweredSlot> answered; // the quiz's questions: every loaded one, or the drill's
     // Beside answered, one for each of its elements, or empty when no element
@@ -84,6 +79,11 @@ struct Attempt {
     QString profileName;
     QByteArray profileSha256;
     QList<TopicScore> topics;
+    // How many bytes sha256 is of (the exam file's or profile's size); -1 in
+    // a record that does not say (written before it was logged). Files of
+    // other sizes have other bytes: the log's index (exam/logindex.h) rules
+    // records out by it without hashing the exam.
+    qint64 bytes = -1;
     QList<int> wrongSlots() const;
     // The hash and the source of answered[i] (empty when not known).
     QByteArray questionSha256(qsizetype i) const;
