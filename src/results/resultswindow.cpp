@@ -246,19 +246,29 @@ void ResultsWindow::fillChart(const QList<Attempt>& newestFirst) {
         most = std::max(most, it->errors);
     }
     errorSeries->replace(points);
-    const double last = std::max<double>(2, double(points.size()));
-    passSeries->replace({QPointF(1, AllowedErrors), QPointF(last, AllowedErrors)});
+    // Half an attempt of room on either side, so that the first and the last
+    // point are drawn whole instead of cut in half by the plot's edge; the
+    // ticks stay on whole attempts, at most ten of them.
+    const qsizetype count = std::max<qsizetype>(1, points.size());
+    const double first = 0.5;
+    const double last = double(count) + 0.5;
+    passSeries->replace({QPointF(first, AllowedErrors), QPointF(last, AllowedErrors)});
     const QList<QAbstractAxis*> xs = chart->chart()->axes(Qt::Horizontal);
     const QList<QAbstractAxis*> ys = chart->chart()->axes(Qt::Vertical);
     if (auto* x = qobject_cast<QValueAxis*>(xs.value(0))) {
-        x->setRange(1, last);
-        x->setTickCount(int(last) <= 10 ? int(last) : 10);
+        x->setRange(first, last);
+        x->setTickType(QValueAxis::TicksDynamic);
+        x->setTickAnchor(1);
+        x->setTickInterval(double((count + 9) / 10));
     }
     if (auto* y = qobject_cast<QValueAxis*>(ys.value(0))) {
-        // Whole numbers on at most six lines, the pass line always inside.
+        // Whole numbers on at most six lines, the pass line always inside,
+        // and room below 0 for a faultless attempt's point.
         const int step = (most + 1 + 4) / 5;
-        y->setRange(0, 5 * step);
-        y->setTickCount(6);
+        y->setRange(-0.25 * step, 5 * step);
+        y->setTickType(QValueAxis::TicksDynamic);
+        y->setTickAnchor(0);
+        y->setTickInterval(step);
     }
 }
 

@@ -38,6 +38,12 @@ void enterMode(Harness& h, quint8 mode) {
         h.form.ButtonKlaarClick(); // nothing answered: every question wrong
 }
 
+// What is told on arriving at the fixture's first and second question.
+const QString ArrivalAt1 =
+    QStringLiteral("Vraag 1. Vraag 1. A: antwoord 1A. B: antwoord 1B. C: antwoord 1C.");
+const QString ArrivalAt2 =
+    QStringLiteral("Vraag 2. Vraag 2. A: antwoord 2A. B: antwoord 2B. C: antwoord 2C.");
+
 } // namespace
 
 // What a screen reader finds on the main window: tabs, the question naming
@@ -195,15 +201,11 @@ void TestAccessibility::gaugeTellsTheMinutesLeft() {
 void TestAccessibility::arrivalIsTold_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("told");
-    const QString q1 =
-        QStringLiteral("Vraag 1. Vraag 1. A: antwoord 1A. B: antwoord 1B. C: antwoord 1C.");
-    const QString q2 =
-        QStringLiteral("Vraag 2. Vraag 2. A: antwoord 2A. B: antwoord 2B. C: antwoord 2C.");
-    QTest::newRow("the start of a quiz") << "quiz" << q1;
-    QTest::newRow("the start of browsing") << "browse" << q1;
-    QTest::newRow("a tab in a quiz") << "quiz tab 2" << q2;
-    QTest::newRow("Ctrl+Tab in a quiz") << "quiz ctrl+tab" << q2;
-    QTest::newRow("> while browsing") << "browse >" << q2;
+    QTest::newRow("the start of a quiz") << "quiz" << ArrivalAt1;
+    QTest::newRow("the start of browsing") << "browse" << ArrivalAt1;
+    QTest::newRow("a tab in a quiz") << "quiz tab 2" << ArrivalAt2;
+    QTest::newRow("Ctrl+Tab in a quiz") << "quiz ctrl+tab" << ArrivalAt2;
+    QTest::newRow("> while browsing") << "browse >" << ArrivalAt2;
 }
 
 // On arrival, without an answer chosen, the question is told once through
@@ -348,22 +350,18 @@ void TestAccessibility::announcerTellsWhatTheFocusCannot_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("told");
     QTest::addColumn<bool>("byAnnouncer");
-    const QString q1 =
-        QStringLiteral("Vraag 1. Vraag 1. A: antwoord 1A. B: antwoord 1B. C: antwoord 1C.");
-    const QString q2 =
-        QStringLiteral("Vraag 2. Vraag 2. A: antwoord 2A. B: antwoord 2B. C: antwoord 2C.");
     const QString review2 =
         QStringLiteral("Vraag 2. Vraag 2. niet beantwoord. goed antwoord: A, antwoord 2A.");
     const QString review3 =
         QStringLiteral("Vraag 3. Vraag 3. niet beantwoord. goed antwoord: A, antwoord 3A.");
     QTest::newRow("Ctrl+T on the shown tab") << "ctrl+t"
                                              << "nog 30 minuten" << true;
-    QTest::newRow("Ctrl+L on the shown tab, twice") << "ctrl+l" << q1 << true;
+    QTest::newRow("Ctrl+L on the shown tab, twice") << "ctrl+l" << ArrivalAt1 << true;
     QTest::newRow("Return on the focused Volgende in review") << "review return" << review3 << true;
     QTest::newRow("Ctrl+L on Volgende in review, twice") << "review ctrl+l" << review2 << true;
     // The focus moves and is heard with the text: the announcer keeps still.
-    QTest::newRow("Ctrl+Tab to the next tab") << "ctrl+tab" << q2 << false;
-    QTest::newRow("a click on the next tab") << "click tab" << q2 << false;
+    QTest::newRow("Ctrl+Tab to the next tab") << "ctrl+tab" << ArrivalAt2 << false;
+    QTest::newRow("a click on the next tab") << "click tab" << ArrivalAt2 << false;
     QTest::newRow("Klaar: the verdict on Volgende")
         << "klaar" << QStringLiteral("Geslaagd met 3 fouten. Vraag 1.") << false;
 }

@@ -6,6 +6,7 @@
 // log keeps them in that order with the file's slots and letters and each
 // question's own hash (and, for a drawn exam, where the question came from),
 // and the progress of the questions follows.
+#include "filedigests.h"
 #include "loggedharness.h"
 #include "shownrows.h"
 #include "windowfixture.h"
@@ -105,10 +106,6 @@ QList<int> tabsFromTheLeft(const Harness& h) {
 
 // Two topics from two files, passed with at least 5 points.
 const QByteArray Profile = twoTopicProfile(0, 5, "Proefexamen");
-
-QByteArray sha256Of(const QByteArray& bytes) {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-}
 
 int rowOf(const Harness& h, int i, int answer) {
     for (int r = 1; r <= Answers; ++r)

@@ -1,6 +1,7 @@
 // The window keeps the exam as read (LoadedExam) from the moment it is read:
 // the same texts and keys its pages show, replaced by the next exam and
 // emptied with the book; printing takes its questions from it.
+#include "filedigests.h"
 #include "windowfixture.h"
 
 #include "exam/digest.h"
@@ -63,17 +64,6 @@ public:
 private:
     DigestMaker old_;
 };
-
-QByteArray sha256Of(const QByteArray& bytes) {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-}
-
-std::optional<FileStamp> stampAt(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return stampOf(file.handle());
-}
 
 Attempt attemptOn(const QByteArray& sha256, int secondsAgo, const QList<int>& wrong) {
     Attempt a;

@@ -7,6 +7,7 @@
 // A digest that can only have come from the cache is planted in it (Planted,
 // not the file's), so that each test sees whether the bytes were hashed.
 #include "exam/digestcache.h"
+#include "filedigests.h"
 #include "nonregularfiles.h"
 #include "pipewatchdog.h"
 
@@ -36,17 +37,6 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
            file.write(bytes) == bytes.size() && file.flush();
-}
-
-QByteArray sha256Of(const QByteArray& bytes) {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-}
-
-std::optional<FileStamp> stampAt(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return stampOf(file.handle());
 }
 
 // Sets the modification time of the file at path to the nanosecond.

@@ -1,5 +1,6 @@
 #include "bankfiles.h"
 #include "exam/profile.h"
+#include "filedigests.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -11,6 +12,7 @@
 
 using namespace tentor;
 using namespace tentor::testing;
+using tentor::test::stampAt;
 
 namespace {
 
@@ -224,13 +226,6 @@ void TestProfile::bank() {
 }
 
 namespace {
-
-std::optional<FileStamp> stampAt(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return stampOf(file.handle());
-}
 
 // Each question's origin in the bank's order: "file slot sha256".
 QStringList originsOf(const BankRead& read) {

@@ -12,7 +12,7 @@ foreach(path bin/tentor bin/tentor-check share/applications/tentor.desktop
              share/icons/hicolor/32x32/apps/tentor.xpm share/mime/packages/tentor.xml
              share/metainfo/nl.omva_opleidingen.tentor.metainfo.xml
              share/man/man1/tentor.1.gz share/man/man1/tentor-check.1.gz
-             share/doc/tentor/copyright ${LIBDIR}/tentor/libtentor-results.so)
+             share/doc/tentor/copyright ${MODULEDIR}/libtentor-results.so)
   if(NOT EXISTS "${PREFIX}/${path}")
     message(FATAL_ERROR "not installed: ${path}")
   endif()

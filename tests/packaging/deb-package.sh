@@ -3,10 +3,11 @@
 # makes it, it holds exactly the files an installation needs, its
 # dependencies were computed from the binaries, the programs run from the
 # unpacked tree, and lintian finds no error in it.
-#   deb-package.sh BUILD_DIR PROGRAM...
+#   deb-package.sh BUILD_DIR MODULE_DIR PROGRAM...
 set -euo pipefail
 build=$1
-shift
+modules=$2
+shift 2
 programs=("$@")
 for tool in cpack dpkg-deb dpkg-shlibdeps; do
   command -v "$tool" > /dev/null || { echo "skipped: $tool is missing (scripts/setup)"; exit 77; }
@@ -35,10 +36,7 @@ dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./|/|' | sort > "$
     /usr/share/mime/packages/tentor.xml \
     /usr/share/tentor/voorbeeld.tnr /usr/share/tentor/Reclame.bmp \
     /usr/share/doc/tentor/examenbestand.md \
-    "$(grep -h '^CMAKE_INSTALL_LIBDIR:' "$build/CMakeCache.txt" | sed 's|.*=|/usr/|')/tentor/libtentor-speech.so"
-  # The results window, loaded on first use, in LIBDIR/tentor.
-  grep -E '^/usr/lib(/[^/]+)?/tentor/libtentor-results\.so$' "$work/files" ||
-    echo "/usr/lib/tentor/libtentor-results.so"
+    "$modules/libtentor-speech.so" "$modules/libtentor-results.so"
 } | sort > "$work/expected"
 diff -u "$work/expected" "$work/files" || fail "the package holds other files than expected"
 
@@ -72,6 +70,8 @@ if command -v lintian > /dev/null; then
   lintian "$deb" > "$work/lintian" 2>&1 || true
   cat "$work/lintian"
   ! grep -q '^E: ' "$work/lintian" || fail "lintian reports errors"
+  # The modules are private: no ldconfig call in the maintainer scripts.
+  ! grep -q 'maintscript-calls-ldconfig' "$work/lintian" || fail "the package calls ldconfig"
 else
   echo "lintian is missing: not run"
 fi

@@ -69,6 +69,8 @@ private slots:
     void otherVersionsApart();
     void everyExamWithoutOneLoaded();
     void readableWithoutTheChart();
+    void everyPointDrawnWhole_data();
+    void everyPointDrawnWhole();
 };
 
 // Attempts newest first, drills included; the chart holds the exam attempts
@@ -85,7 +87,7 @@ void ResultsWindowTest::oneVersionOfAnExam() {
     QCOMPARE(column(w.attempts, 4), QStringLiteral("4:05,3:05,2:05"));
     QCOMPARE(w.attempts->item(0, 0)->text(), shownTime(attempt(4, V2, 3).time));
     QCOMPARE(w.errorSeries->points(), (QList<QPointF>{{1, 8}, {2, 3}}));
-    QCOMPARE(w.passSeries->points(), (QList<QPointF>{{1, 6}, {2, 6}}));
+    QCOMPARE(w.passSeries->points(), (QList<QPointF>{{0.5, 6}, {2.5, 6}}));
     QCOMPARE(cells(w.questions), QStringLiteral("3;3;3|1;1;3|2;1;2"));
     QVERIFY(!w.skippedNote->isHidden());
     QCOMPARE(w.skippedNote->text(),
@@ -162,6 +164,53 @@ void ResultsWindowTest::readableWithoutTheChart() {
     QTRY_COMPARE(QApplication::focusWidget(), w.attempts);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QTRY_VERIFY(!w.isVisible());
+}
+
+void ResultsWindowTest::everyPointDrawnWhole_data() {
+    QTest::addColumn<int>("attempts");
+    QTest::newRow("one attempt") << 1;
+    QTest::newRow("nine attempts, the last faultless") << 9;
+    QTest::newRow("two attempts") << 2;
+    QTest::newRow("ten attempts") << 10;
+    QTest::newRow("twenty-five attempts") << 25;
+}
+
+// The first and the last attempt are drawn whole, not cut in half by the edge
+// of the plot, and the pass line runs across the whole plot.
+void ResultsWindowTest::everyPointDrawnWhole() {
+    QFETCH(int, attempts);
+    LogContents log;
+    for (int n = 1; n <= attempts; ++n)
+        log.attempts.prepend(attempt(1 + n % 28, V1, n % 9));
+    ResultsWindow w;
+    w.resize(640, 760);
+    w.show();
+    w.showResults(log, QStringLiteral("examen.tnr"), V1);
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QChart* chart = w.chart->chart();
+    const QRectF plot = chart->plotArea();
+    QVERIFY(plot.width() > 100);
+    const qreal room = w.errorSeries->markerSize() / 2;
+    const QList<QPointF> points = w.errorSeries->points();
+    QCOMPARE(points.size(), attempts);
+    for (const QPointF& p : points) {
+        const QPointF at = chart->mapToPosition(p, w.errorSeries);
+        const QRectF marker(at.x() - room, at.y() - room, 2 * room, 2 * room);
+        QVERIFY2(plot.adjusted(-0.01, -0.01, 0.01, 0.01).contains(marker),
+                 qPrintable(QStringLiteral("attempt %1 with %2 errors at (%3, %4), plot %5 to %6, "
+                                           "%7 to %8")
+                                .arg(p.x())
+                                .arg(p.y())
+                                .arg(at.x())
+                                .arg(at.y())
+                                .arg(plot.left())
+                                .arg(plot.right())
+                                .arg(plot.top())
+                                .arg(plot.bottom())));
+    }
+    const QList<QPointF> line = w.passSeries->points();
+    QCOMPARE(chart->mapToPosition(line.first(), w.passSeries).x(), plot.left());
+    QCOMPARE(chart->mapToPosition(line.last(), w.passSeries).x(), plot.right());
 }
 
 QTEST_MAIN(ResultsWindowTest)
