@@ -3,6 +3,7 @@
 #include "exam/examrules.h"
 #include "exam/safesave.h"
 #include "platform/desktop.h"
+#include "results/erroraxis.h"
 #include "results/windowparts.h"
 
 #include <QChart>
@@ -194,11 +195,8 @@ void ClassOverviewWindow::refresh() {
         x->setRange(first, last);
         x->setTickCount(std::clamp(int(overview_.days.size()) + 1, 2, 8));
     }
-    if (auto* y = qobject_cast<QValueAxis*>(ys.value(0))) {
-        const int step = (int(most) + 1 + 4) / 5;
-        y->setRange(0, 5 * step);
-        y->setTickCount(6);
-    }
+    if (auto* y = qobject_cast<QValueAxis*>(ys.value(0)))
+        showErrorsUpTo(*y, most);
 }
 
 void ClassOverviewWindow::exportClick() {

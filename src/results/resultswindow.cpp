@@ -1,6 +1,7 @@
 #include "results/resultswindow.h"
 
 #include "exam/examrules.h"
+#include "results/erroraxis.h"
 #include "results/windowparts.h"
 
 #include <QChart>
@@ -261,15 +262,8 @@ void ResultsWindow::fillChart(const QList<Attempt>& newestFirst) {
         x->setTickAnchor(1);
         x->setTickInterval(double((count + 9) / 10));
     }
-    if (auto* y = qobject_cast<QValueAxis*>(ys.value(0))) {
-        // Whole numbers on at most six lines, the pass line always inside,
-        // and room below 0 for a faultless attempt's point.
-        const int step = (most + 1 + 4) / 5;
-        y->setRange(-0.25 * step, 5 * step);
-        y->setTickType(QValueAxis::TicksDynamic);
-        y->setTickAnchor(0);
-        y->setTickInterval(step);
-    }
+    if (auto* y = qobject_cast<QValueAxis*>(ys.value(0)))
+        showErrorsUpTo(*y, most);
 }
 
 } // namespace tentor

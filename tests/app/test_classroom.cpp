@@ -4,6 +4,8 @@
 // a regular file.
 #include "windowfixture.h"
 
+#include "chartpoints.h"
+
 #include "exam/classlog.h"
 #include "exam/logindex.h"
 #include "exam/resultslog.h"
@@ -12,6 +14,7 @@
 #include "results/resultswindow.h"
 
 #include <QAction>
+#include <QChartView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -82,6 +85,7 @@ private slots:
     void dataFolderIsNoSharedFolder();
     void drillFromTheSharedLog();
     void overviewAndExport();
+    void faultlessDayDrawnWhole();
     void exportRefusesWhatIsNoFile();
     void settingsPipeAtStart();
     void nameGivenBeforehand();
@@ -189,6 +193,7 @@ void ClassroomTest::overviewAndExport() {
     QCOMPARE(w->errorSeries->points(),
              QList<QPointF>{QPointF(
                  double(QDateTime(QDate(2026, 3, 2), QTime(12, 0)).toMSecsSinceEpoch()), 5.5)});
+
     // Every exam: Anna's newest exam has 9 errors. Sorted by "Laatste fouten",
     // the largest first, 10 comes before 9 (as text it would not).
     w->scope->setCurrentIndex(1);
@@ -214,6 +219,27 @@ void ClassroomTest::overviewAndExport() {
 
 // A pipe where the questions' file would go: nothing is replaced, and the
 // message names it.
+// A day on which the class made no errors has its point on the chart drawn
+// whole, as has a day with errors.
+void ClassroomTest::faultlessDayDrawnWhole() {
+    Classroom c;
+    c.load(questions(3));
+    const QByteArray sha = c.form.examSha256();
+    QVERIFY(ResultsLog(c.shared.path(), QStringLiteral("Anna.jsonl"))
+                .append(attemptOn(sha, "2026-03-02T10:00:00Z", 0)));
+    QVERIFY(ResultsLog(c.shared.path(), QStringLiteral("Bram.jsonl"))
+                .append(attemptOn(sha, "2026-03-03T10:00:00Z", 3)));
+    c.desktop.folderAnswers.push_back(c.shared.path());
+    c.form.Klasoverzicht1->trigger();
+    ClassOverviewWindow* w = c.form.ClassForm;
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(w->errorSeries->points().size(), 2);
+    QCOMPARE(w->errorSeries->points().first().y(), 0.0);
+    QTRY_VERIFY(w->chart->chart()->plotArea().height() > 50);
+    const QString cut = pointNotDrawnWhole(*w->chart->chart(), *w->errorSeries);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut));
+}
+
 void ClassroomTest::exportRefusesWhatIsNoFile() {
     Classroom c;
     c.desktop.folderAnswers.push_back(c.shared.path());

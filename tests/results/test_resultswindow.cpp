@@ -1,5 +1,7 @@
 #include "results/resultswindow.h"
 
+#include "chartpoints.h"
+
 #include <QAccessible>
 #include <QChartView>
 #include <QLabel>
@@ -8,6 +10,7 @@
 #include <QTest>
 
 using namespace tentor;
+using tentor::test::pointNotDrawnWhole;
 
 namespace {
 
@@ -190,24 +193,9 @@ void ResultsWindowTest::everyPointDrawnWhole() {
     QChart* chart = w.chart->chart();
     const QRectF plot = chart->plotArea();
     QVERIFY(plot.width() > 100);
-    const qreal room = w.errorSeries->markerSize() / 2;
-    const QList<QPointF> points = w.errorSeries->points();
-    QCOMPARE(points.size(), attempts);
-    for (const QPointF& p : points) {
-        const QPointF at = chart->mapToPosition(p, w.errorSeries);
-        const QRectF marker(at.x() - room, at.y() - room, 2 * room, 2 * room);
-        QVERIFY2(plot.adjusted(-0.01, -0.01, 0.01, 0.01).contains(marker),
-                 qPrintable(QStringLiteral("attempt %1 with %2 errors at (%3, %4), plot %5 to %6, "
-                                           "%7 to %8")
-                                .arg(p.x())
-                                .arg(p.y())
-                                .arg(at.x())
-                                .arg(at.y())
-                                .arg(plot.left())
-                                .arg(plot.right())
-                                .arg(plot.top())
-                                .arg(plot.bottom())));
-    }
+    QCOMPARE(w.errorSeries->points().size(), attempts);
+    const QString cut = pointNotDrawnWhole(*chart, *w.errorSeries);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut));
     const QList<QPointF> line = w.passSeries->points();
     QCOMPARE(chart->mapToPosition(line.first(), w.passSeries).x(), plot.left());
     QCOMPARE(chart->mapToPosition(line.last(), w.passSeries).x(), plot.right());
