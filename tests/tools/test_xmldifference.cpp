@@ -553,6 +553,13 @@ void TestXmlDifference::refused_data() {
                                             "<vr\xC3\xA1"
                                             "ag/></quiz>"
                                      << ExpatRefusal::Name;
+    // expat holds about twice Qt's memory for each element left open: left
+    // to Qt's reader, a file of 64 MiB of "<b>" peaks at Qt's 3.7 GB instead
+    // of expat's 6.9 GB.
+    QTest::newRow("nesting deeper than 131,072 elements")
+        << "<quiz>" + q + QByteArray("<b>").repeated(1 << 17) +
+               QByteArray("</b>").repeated(1 << 17) + "</quiz>"
+        << ExpatRefusal::Depth;
     QTest::newRow("name of 4,096 characters (Qt's limit)")
         << "<quiz>" + q + "<" + QByteArray(4096, 'a') + "/></quiz>" << ExpatRefusal::Name;
 }
