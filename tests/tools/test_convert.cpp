@@ -427,6 +427,16 @@ void TestConvert::importers_data() {
         {"Kanaal ?|16/|0"},
         {"4:de entiteit &x; verwijst naar een ander bestand en wordt niet overgenomen",
          "6:de entiteit &x;"});
+    // Lines as the reader counts them elsewhere: CR LF, CR and LF each end one.
+    row("moodle xml external entity, lines ending in CR and CR LF", "moodle-xml",
+        "<?xml version=\"1.0\"?>\r<!DOCTYPE quiz [<!ENTITY x SYSTEM \"buiten.txt\">]>\r<quiz>\r"
+        "<question type=\"multichoice\"><questiontext><text>Kanaal &x;?</text></questiontext>\r\n"
+        "<answer fraction=\"100\"><text>16</text></answer>\r"
+        "<answer fraction=\"0\"><text>&x;</text></answer></question>\r<question type=\"x\"/>"
+        "</quiz>\r",
+        {"Kanaal ?|16/|0"},
+        {"4:de entiteit &x; verwijst naar een ander bestand en wordt niet overgenomen",
+         "6:de entiteit &x;", "7:vraag zonder tekst is van de soort \"x\""});
 }
 
 void TestConvert::importers() {

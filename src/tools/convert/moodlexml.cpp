@@ -59,6 +59,17 @@ template <class Xml> QString textChild(Xml& xml) {
     return text;
 }
 
+// The line breaks in bytes from from up to to, as the reader counts them:
+// CR LF, CR and LF each one.
+qint64 lineBreaks(const QByteArray& bytes, qsizetype from, qsizetype to) {
+    qint64 n = 0;
+    for (qsizetype i = from; i < to; ++i)
+        if (bytes[i] == '\n' ||
+            (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n')))
+            ++n;
+    return n;
+}
+
 // The reader expands the entities declared in the file itself and leaves
 // out, without a trace, those that name another file (external entities, not
 // read for safety): each reference to one gets a warning at its line.
@@ -69,11 +80,11 @@ void warnExternalEntities(const QXmlStreamReader& xml, const QByteArray& bytes,
         if (e.systemId().isEmpty() && e.publicId().isEmpty())
             continue;
         const QByteArray reference = '&' + e.name().toUtf8() + ';';
-        qint64 line = 1 + bytes.first(dtdEnd).count('\n');
+        qint64 line = 1 + lineBreaks(bytes, 0, dtdEnd);
         qsizetype counted = dtdEnd;
         for (qsizetype at = bytes.indexOf(reference, dtdEnd); at >= 0;
              at = bytes.indexOf(reference, at + 1)) {
-            line += QByteArrayView(bytes).sliced(counted, at - counted).count('\n');
+            line += lineBreaks(bytes, counted, at);
             counted = at;
             warnings.append({line, QStringLiteral("de entiteit %1 verwijst naar een ander "
                                                   "bestand en wordt niet overgenomen")
