@@ -500,6 +500,9 @@ void TestXmlDifference::sameAsQt_data() {
                                          QByteArray("<b>").repeated(70000) + "diep" +
                                          QByteArray("</b>").repeated(70000) +
                                          "</text></questiontext></question></quiz>";
+    QTest::newRow("nesting 131,072 deep, the most expat takes")
+        << "<quiz>" + QByteArray("<b>").repeated((1 << 17) - 1) +
+               QByteArray("</b>").repeated((1 << 17) - 1) + q + "</quiz>";
     QTest::newRow("more than a piece of expat's input: lines counted across")
         << "<quiz>\n" + QByteArray("<!-- \n -->\n").repeated(60000) + q + "\n" + q + "</quiz>";
 }
