@@ -437,6 +437,17 @@ void TestConvert::importers_data() {
         {"Kanaal ?|16/|0"},
         {"4:de entiteit &x; verwijst naar een ander bestand en wordt niet overgenomen",
          "6:de entiteit &x;", "7:vraag zonder tekst is van de soort \"x\""});
+    // The end of the declarations found in bytes, past characters of more
+    // than one byte: a reference inside them is not one in the text.
+    row("moodle xml external entity, declarations past ASCII", "moodle-xml",
+        "<!DOCTYPE quiz [<!-- "
+        "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9 -->\n"
+        "<!ENTITY x SYSTEM \"buiten.txt\"><!ENTITY y \"&x;\">]>\n<quiz>\n"
+        "<question type=\"multichoice\"><questiontext><text>Kanaal &x;?</text></questiontext>"
+        "<answer fraction=\"100\"><text>16</text></answer>"
+        "<answer fraction=\"0\"><text>12</text></answer></question></quiz>\n",
+        {"Kanaal ?|16/12|0"},
+        {"4:de entiteit &x; verwijst naar een ander bestand en wordt niet overgenomen"});
 }
 
 void TestConvert::importers() {

@@ -70,12 +70,31 @@ qint64 lineBreaks(const QByteArray& bytes, qsizetype from, qsizetype to) {
     return n;
 }
 
+// The reader's offset (in UTF-16 characters) as an offset in bytes: of
+// UTF-8, each byte but those that go on a character starts one, two for four
+// bytes; of any other encoding declared, one byte each.
+qsizetype byteOffset(const QByteArray& bytes, const QXmlStreamReader& xml) {
+    const qint64 units = xml.characterOffset();
+    const QStringView encoding = xml.documentEncoding();
+    if (!encoding.isEmpty() && encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0)
+        return qBound<qsizetype>(0, units, bytes.size());
+    qsizetype i = 0;
+    for (qint64 u = 0; i < bytes.size() && u < units; ++i) {
+        const auto c = static_cast<uchar>(bytes[i]);
+        if ((c & 0xC0) != 0x80)
+            u += c >= 0xF0 ? 2 : 1;
+    }
+    while (i < bytes.size() && (static_cast<uchar>(bytes[i]) & 0xC0) == 0x80)
+        ++i;
+    return i;
+}
+
 // The reader expands the entities declared in the file itself and leaves
 // out, without a trace, those that name another file (external entities, not
 // read for safety): each reference to one gets a warning at its line.
 void warnExternalEntities(const QXmlStreamReader& xml, const QByteArray& bytes,
                           ConvertWarnings& warnings) {
-    const qsizetype dtdEnd = qBound<qsizetype>(0, xml.characterOffset(), bytes.size());
+    const qsizetype dtdEnd = byteOffset(bytes, xml);
     for (const QXmlStreamEntityDeclaration& e : xml.entityDeclarations()) {
         if (e.systemId().isEmpty() && e.publicId().isEmpty())
             continue;
