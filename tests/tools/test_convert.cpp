@@ -448,6 +448,14 @@ void TestConvert::importers_data() {
         "<answer fraction=\"0\"><text>12</text></answer></question></quiz>\n",
         {"Kanaal ?|16/12|0"},
         {"4:de entiteit &x; verwijst naar een ander bestand en wordt niet overgenomen"});
+    // In a CDATA section or a comment &x; is no reference: the text keeps it.
+    row("moodle xml external entity, &x; in CDATA and comments", "moodle-xml",
+        "<!DOCTYPE quiz [<!ENTITY x SYSTEM \"buiten.txt\">]>\n<quiz><!-- &x; -->\n"
+        "<question type=\"multichoice\"><questiontext><text><![CDATA[a &x; <!-- b ]]>"
+        "</text></questiontext>\n<answer fraction=\"100\"><text>16 &x;</text></answer>"
+        "<!-- &x;\n&x; --><answer fraction=\"0\"><text>12</text></answer></question></quiz>\n",
+        {"a &x;|16/12|0"},
+        {"4:de entiteit &x; verwijst naar een ander bestand en wordt niet overgenomen"});
 }
 
 void TestConvert::importers() {

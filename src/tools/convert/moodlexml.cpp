@@ -10,6 +10,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <limits>
+
 namespace tentor::convert {
 
 namespace {
@@ -101,10 +103,31 @@ void warnExternalEntities(const QXmlStreamReader& xml, const QByteArray& bytes,
         const QByteArray reference = '&' + e.name().toUtf8() + ';';
         qint64 line = 1 + lineBreaks(bytes, 0, dtdEnd);
         qsizetype counted = dtdEnd;
-        for (qsizetype at = bytes.indexOf(reference, dtdEnd); at >= 0;
-             at = bytes.indexOf(reference, at + 1)) {
+        // In a comment or a CDATA section it is text, not a reference: the
+        // next start of each is looked for once the search has passed it.
+        constexpr qsizetype None = std::numeric_limits<qsizetype>::max();
+        const auto next = [&](const char* what, qsizetype from) {
+            const qsizetype at = bytes.indexOf(what, from);
+            return at < 0 ? None : at;
+        };
+        qsizetype comment = -1, cdata = -1;
+        for (qsizetype from = dtdEnd, at = bytes.indexOf(reference, from); at >= 0;
+             at = bytes.indexOf(reference, from)) {
+            if (comment != None && comment < from)
+                comment = next("<!--", from);
+            if (cdata != None && cdata < from)
+                cdata = next("<![CDATA[", from);
+            if (const qsizetype open = qMin(comment, cdata); open < at) {
+                const qsizetype close = open == comment ? bytes.indexOf("-->", open + 4)
+                                                        : bytes.indexOf("]]>", open + 9);
+                if (close < 0)
+                    break;
+                from = close + 3;
+                continue;
+            }
             line += lineBreaks(bytes, counted, at);
             counted = at;
+            from = at + 1;
             warnings.append({line, QStringLiteral("de entiteit %1 verwijst naar een ander "
                                                   "bestand en wordt niet overgenomen")
                                        .arg(QString::fromUtf8(reference))});
