@@ -456,6 +456,47 @@ void TestConvert::importers_data() {
         "<!-- &x;\n&x; --><answer fraction=\"0\"><text>12</text></answer></question></quiz>\n",
         {"a &x;|16/12|0"},
         {"4:de entiteit &x; verwijst naar een ander bestand en wordt niet overgenomen"});
+    // Nested as deep as the reader goes (131,072 elements with <quiz>,
+    // <question>, <questiontext> and <text>), and one deeper: the question
+    // before it is converted, the rest is refused at the start tag too deep.
+    // In UTF-8 (expat's path), past a DOCTYPE and in UTF-16 (Qt's path),
+    // and many elements side by side, which are not nested.
+    const auto nested = [](int depth, const QByteArray& before) {
+        return before +
+               "<quiz>\n<question type=\"multichoice\"><questiontext><text>Een?</text>"
+               "</questiontext><answer fraction=\"100\"><text>a</text></answer>"
+               "<answer><text>b</text></answer></question>\n"
+               "<question type=\"multichoice\"><questiontext><text>" +
+               QByteArray("<b>").repeated(depth - 4) + "Diep?" +
+               QByteArray("</b>").repeated(depth - 4) +
+               "</text></questiontext><answer fraction=\"100\"><text>a</text></answer>"
+               "<answer><text>b</text></answer></question></quiz>\n";
+    };
+    const auto utf16 = [](const QByteArray& utf8) {
+        const QString text = QString::fromUtf8(utf8);
+        return QByteArray("\xFF\xFE") +
+               QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    };
+    const QByteArray doctype = "<!DOCTYPE quiz [<!ENTITY e \"<b>\">]>\n";
+    const QString tooDeep = QStringLiteral(
+        "3:fout in de XML: de elementen zijn dieper dan 131072 niveaus in elkaar genest; de "
+        "rest is niet omgezet");
+    row("moodle xml nested as deep as it may be", "moodle-xml", nested(131072, ""),
+        {"Een?|a/b|0", "Diep?|a/b|0"}, {});
+    row("moodle xml nested one deeper", "moodle-xml", nested(131073, ""), {"Een?|a/b|0"},
+        {tooDeep});
+    row("moodle xml nested one deeper, with a DOCTYPE", "moodle-xml",
+        nested(131073, doctype).replace("\n<quiz>", "<quiz>"), {"Een?|a/b|0"}, {tooDeep});
+    row("moodle xml nested as deep as it may be, in UTF-16", "moodle-xml",
+        utf16(nested(131072, "")), {"Een?|a/b|0", "Diep?|a/b|0"}, {});
+    row("moodle xml nested one deeper, in UTF-16", "moodle-xml", utf16(nested(131073, "")),
+        {"Een?|a/b|0"}, {tooDeep});
+    row("moodle xml many elements side by side, in UTF-16", "moodle-xml",
+        utf16("<quiz><question type=\"multichoice\"><questiontext><text>" +
+              QByteArray("<b>x</b><i/>").repeated(140000) +
+              "</text></questiontext><answer fraction=\"100\"><text>a</text></answer>"
+              "<answer><text>b</text></answer></question></quiz>\n"),
+        {QString(QStringLiteral("x").repeated(140000)) + QStringLiteral("|a/b|0")}, {});
 }
 
 void TestConvert::importers() {

@@ -338,10 +338,13 @@ void readMoodleXmlByQt(const QByteArray& bytes, ConvertWarnings& warnings,
                        const QuestionSink& take) {
     // Through a device, so that the reader decodes the bytes piece by piece
     // instead of holding all of them decoded.
-    QByteArray shared = bytes;
+    // A document nested too deep is given up to the start tag that goes
+    // deeper (without a copy), and its end there is reported as that error.
+    const qsizetype cut = firstTooDeepElement(bytes);
+    QByteArray shared = cut < 0 ? bytes : QByteArray::fromRawData(bytes.constData(), cut);
     QBuffer device(&shared);
     device.open(QIODevice::ReadOnly);
-    QtXmlTokens xml(&device);
+    QtXmlTokens xml(&device, cut >= 0);
     walkMoodleXml(xml, bytes, warnings, take);
 }
 

@@ -204,8 +204,118 @@ private:
     qsizetype counted_ = 0;
     qint64 breaks_ = 0;
     qint64 depth_ = 0;
-    static constexpr qint64 MaxDepth = 1 << 17;
+    static constexpr qint64 MaxDepth = MaxXmlDepth;
 };
+
+namespace {
+
+// The characters of bytes in their encoding's code units: an ASCII character
+// as itself, anything else as 0x80 (never markup).
+class Units {
+public:
+    explicit Units(QByteArrayView bytes) : b_(bytes) {
+        const auto at = [&](qsizetype i) {
+            return i < b_.size() ? static_cast<unsigned char>(b_[i]) : 0x100;
+        };
+        if ((at(0) == 0 && at(1) == 0 && at(2) == 0xFE && at(3) == 0xFF) ||
+            (at(0) == 0 && at(1) == 0 && at(2) == 0 && at(3) == '<'))
+            width_ = 4, low_ = 3;
+        else if ((at(0) == 0xFF && at(1) == 0xFE && at(2) == 0 && at(3) == 0) ||
+                 (at(0) == '<' && at(1) == 0 && at(2) == 0 && at(3) == 0))
+            width_ = 4, low_ = 0;
+        else if ((at(0) == 0xFE && at(1) == 0xFF) || (at(0) == 0 && at(1) == '<'))
+            width_ = 2, low_ = 1;
+        else if ((at(0) == 0xFF && at(1) == 0xFE) || (at(0) == '<' && at(1) == 0))
+            width_ = 2, low_ = 0;
+    }
+    qsizetype size() const { return b_.size() / width_; }
+    char operator[](qsizetype k) const {
+        const qsizetype first = k * width_;
+        for (qsizetype j = 0; j < width_; ++j)
+            if (j != low_ && b_[first + j] != 0)
+                return char(0x80);
+        return b_[first + low_];
+    }
+    qsizetype width() const { return width_; }
+    // The next '<' from k on, or size().
+    qsizetype nextOpen(qsizetype k) const {
+        if (width_ == 1) {
+            const void* p = std::memchr(b_.data() + k, '<', std::size_t(b_.size() - k));
+            return p ? static_cast<const char*>(p) - b_.data() : b_.size();
+        }
+        while (k < size() && (*this)[k] != '<')
+            ++k;
+        return k;
+    }
+    bool startsWith(qsizetype k, const char* text) const {
+        for (; *text; ++text, ++k)
+            if (k >= size() || (*this)[k] != *text)
+                return false;
+        return true;
+    }
+    // The first unit past the next text from k on, or size().
+    qsizetype past(qsizetype k, const char* text) const {
+        for (; k < size(); ++k)
+            if (startsWith(k, text))
+                return k + qsizetype(std::strlen(text));
+        return size();
+    }
+
+private:
+    QByteArrayView b_;
+    qsizetype width_ = 1;
+    qsizetype low_ = 0;
+};
+
+} // namespace
+
+qsizetype firstTooDeepElement(QByteArrayView bytes) {
+    const Units u(bytes);
+    const qsizetype n = u.size();
+    qint64 depth = 0;
+    for (qsizetype k = u.nextOpen(0); k + 1 < n; k = u.nextOpen(k)) {
+        const char next = u[k + 1];
+        if (u.startsWith(k, "<!--")) {
+            k = u.past(k + 4, "-->");
+        } else if (u.startsWith(k, "<![CDATA[")) {
+            k = u.past(k + 9, "]]>");
+        } else if (next == '?') {
+            k = u.past(k + 2, "?>");
+        } else {
+            // A tag or a declaration: to its '>' outside quotes (and, for a
+            // declaration, outside its internal subset in brackets).
+            qsizetype j = k + 1;
+            char quote = 0;
+            int brackets = 0;
+            for (; j < n; ++j) {
+                const char c = u[j];
+                if (quote)
+                    quote = c == quote ? char(0) : quote;
+                else if (c == '"' || c == '\'')
+                    quote = c;
+                else if (next == '!' && c == '[')
+                    ++brackets;
+                else if (next == '!' && c == ']')
+                    --brackets;
+                else if (c == '>' && brackets <= 0)
+                    break;
+            }
+            if (j >= n)
+                return -1;
+            if (next == '/')
+                --depth;
+            else if (next != '!' && u[j - 1] != '/' && ++depth > MaxXmlDepth)
+                return k * u.width();
+            k = j + 1;
+        }
+    }
+    return -1;
+}
+
+QString tooDeepError() {
+    return QStringLiteral("de elementen zijn dieper dan %1 niveaus in elkaar genest")
+        .arg(MaxXmlDepth);
+}
 
 ExpatRefusal ExpatXmlTokens::read(const QByteArray& bytes, std::optional<ExpatXmlTokens>& tokens) {
     tokens.emplace();

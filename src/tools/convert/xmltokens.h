@@ -19,10 +19,26 @@ namespace tentor::convert {
 // token, Qt's readNextStartElement(), skipCurrentElement() and
 // readElementText() (with Qt's error "Expected character data.").
 
-// Qt's reader, as it is.
+// The deepest nesting of elements either token source reads. Deeper, Qt's
+// reader holds about 170 bytes for each open element (64 MiB of "<b>" took
+// 3.7 GB) and expat twice that: the document is read up to the start tag
+// that goes deeper, and the rest is refused as an error in the XML.
+inline constexpr qint64 MaxXmlDepth = 1 << 17;
+
+// The offset of the first start tag in bytes nested deeper than
+// MaxXmlDepth, or -1. A scan of the markup alone (comments, CDATA sections,
+// instructions and declarations skipped, quoted attribute values passed
+// over), in UTF-8, the 8-bit encodings, UTF-16 and UTF-32 alike.
+qsizetype firstTooDeepElement(QByteArrayView bytes);
+
+// What the walk reports where the document goes deeper than MaxXmlDepth.
+QString tooDeepError();
+
+// Qt's reader, as it is; cut: the input given to it was cut at the start tag
+// that goes too deep, whose error replaces Qt's premature end of document.
 class QtXmlTokens {
 public:
-    explicit QtXmlTokens(QIODevice* device) : xml_(device) {}
+    explicit QtXmlTokens(QIODevice* device, bool cut = false) : xml_(device), cut_(cut) {}
 
     QXmlStreamReader::TokenType readNext() { return xml_.readNext(); }
     QXmlStreamReader::TokenType tokenType() const { return xml_.tokenType(); }
@@ -32,7 +48,11 @@ public:
     bool atEnd() const { return xml_.atEnd(); }
     bool isStartElement() const { return xml_.isStartElement(); }
     bool hasError() const { return xml_.hasError(); }
-    QString errorString() const { return xml_.errorString(); }
+    QString errorString() const {
+        return cut_ && xml_.error() == QXmlStreamReader::PrematureEndOfDocumentError
+                   ? tooDeepError()
+                   : xml_.errorString();
+    }
     qint64 lineNumber() const { return xml_.lineNumber(); }
     bool nameIs(QLatin1StringView name) const { return xml_.name() == name; }
     QString attribute(QLatin1StringView name) const {
@@ -45,6 +65,7 @@ public:
 
 private:
     QXmlStreamReader xml_;
+    bool cut_ = false;
 };
 
 // Why the expat path leaves an input to Qt's reader (None: it reads it).
