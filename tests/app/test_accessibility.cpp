@@ -366,6 +366,8 @@ void TestAccessibility::announcerTellsWhatTheFocusCannot_data() {
     QTest::newRow("a click on the next tab") << "click tab" << ArrivalAt2 << false;
     QTest::newRow("Klaar: the verdict on Volgende")
         << "klaar" << QStringLiteral("Geslaagd met 3 fouten. Vraag 1.") << false;
+    QTest::newRow("the time runs out on an answer: the verdict on Volgende")
+        << "time out" << QStringLiteral("Geslaagd met 3 fouten. Vraag 1.") << false;
 }
 
 // Where the focus stays put, a screen reader that says nothing of a changed
@@ -390,6 +392,8 @@ void TestAccessibility::announcerTellsWhatTheFocusCannot() {
     if (how.startsWith(QLatin1String("review"))) {
         h.form.ButtonKlaarClick();
         h.form.ButtonVolgende->click(); // to question 2
+    } else if (how == QLatin1String("time out")) {
+        h.button(1, 2)->setFocus(); // the student is choosing an answer
     }
     // The student's key comes once the event loop has run.
     QCoreApplication::processEvents();
@@ -407,6 +411,8 @@ void TestAccessibility::announcerTellsWhatTheFocusCannot() {
         QTest::keyClick(h.form.Vragen, Qt::Key_Tab, Qt::ControlModifier);
     else if (how == QLatin1String("click tab"))
         QTest::mouseClick(h.form.Vragen->tabButton(h.slot(2)), Qt::LeftButton);
+    else if (how == QLatin1String("time out"))
+        h.tick(h.form.QuizLength);
     else
         h.form.ButtonKlaarClick();
     QVERIFY(h.form.LastAnnouncement.startsWith(told));
