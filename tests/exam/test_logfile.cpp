@@ -432,7 +432,7 @@ void TestLogFile::hashedOnlyWhenARecordMayBeOfTheExam() {
 
     const QByteArray e(64, 'e');
     int digests = 0;
-    const std::optional<Attempt> found = lastAttemptOn(log, bytes, [&] {
+    const std::optional<Attempt> found = lastAttemptOn(log, bytes, [&]() -> const QByteArray& {
         ++digests;
         return e;
     });
