@@ -427,6 +427,35 @@ void TestConvert::importers_data() {
         {"Kanaal ?|16/|0"},
         {"4:de entiteit &x; verwijst naar een ander bestand en wordt niet overgenomen",
          "6:de entiteit &x;"});
+    // Lines as the reader counts them elsewhere: CR LF, CR and LF each end one.
+    row("moodle xml external entity, lines ending in CR and CR LF", "moodle-xml",
+        "<?xml version=\"1.0\"?>\r<!DOCTYPE quiz [<!ENTITY x SYSTEM \"buiten.txt\">]>\r<quiz>\r"
+        "<question type=\"multichoice\"><questiontext><text>Kanaal &x;?</text></questiontext>\r\n"
+        "<answer fraction=\"100\"><text>16</text></answer>\r"
+        "<answer fraction=\"0\"><text>&x;</text></answer></question>\r<question type=\"x\"/>"
+        "</quiz>\r",
+        {"Kanaal ?|16/|0"},
+        {"4:de entiteit &x; verwijst naar een ander bestand en wordt niet overgenomen",
+         "6:de entiteit &x;", "7:vraag zonder tekst is van de soort \"x\""});
+    // The end of the declarations found in bytes, past characters of more
+    // than one byte: a reference inside them is not one in the text.
+    row("moodle xml external entity, declarations past ASCII", "moodle-xml",
+        "<!DOCTYPE quiz [<!-- "
+        "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9 -->\n"
+        "<!ENTITY x SYSTEM \"buiten.txt\"><!ENTITY y \"&x;\">]>\n<quiz>\n"
+        "<question type=\"multichoice\"><questiontext><text>Kanaal &x;?</text></questiontext>"
+        "<answer fraction=\"100\"><text>16</text></answer>"
+        "<answer fraction=\"0\"><text>12</text></answer></question></quiz>\n",
+        {"Kanaal ?|16/12|0"},
+        {"4:de entiteit &x; verwijst naar een ander bestand en wordt niet overgenomen"});
+    // In a CDATA section or a comment &x; is no reference: the text keeps it.
+    row("moodle xml external entity, &x; in CDATA and comments", "moodle-xml",
+        "<!DOCTYPE quiz [<!ENTITY x SYSTEM \"buiten.txt\">]>\n<quiz><!-- &x; -->\n"
+        "<question type=\"multichoice\"><questiontext><text><![CDATA[a &x; <!-- b ]]>"
+        "</text></questiontext>\n<answer fraction=\"100\"><text>16 &x;</text></answer>"
+        "<!-- &x;\n&x; --><answer fraction=\"0\"><text>12</text></answer></question></quiz>\n",
+        {"a &x;|16/12|0"},
+        {"4:de entiteit &x; verwijst naar een ander bestand en wordt niet overgenomen"});
 }
 
 void TestConvert::importers() {

@@ -397,6 +397,42 @@ private slots:
         compare(input, refusal);
         QCOMPARE(refusal, why);
     }
+    // A piece at every offset around the end of Qt's first read from the
+    // device (8 KiB) and of expat's first piece (256 KiB), in a text, an
+    // attribute value and between elements: the same questions and lines.
+    void sameAsQtAcrossReads_data();
+    void sameAsQtAcrossReads() {
+        QFETCH(QByteArray, piece);
+        QFETCH(int, place);
+        const QByteArray q = "\n<question type=\"multichoice\"><questiontext><text>2</text>"
+                             "</questiontext><answer fraction=\"100\"><text>a</text></answer>"
+                             "<answer><text>b</text></answer></question></quiz>";
+        for (const qsizetype end : {8192, 262144})
+            for (qsizetype at = end - 3; at <= end + 3; ++at) {
+                QByteArray input;
+                if (place == 0) {
+                    const QByteArray head = "<quiz>\n<question type=\"multichoice\"><questiontext "
+                                            "format=\"plain_text\"><text>";
+                    input = head + QByteArray(at - head.size(), 'x') + piece +
+                            "</text></questiontext><answer fraction=\"100\"><text>a</text>"
+                            "</answer><answer><text>b</text></answer></question>" +
+                            q;
+                } else if (place == 1) {
+                    const QByteArray head = "<quiz>\n<question type=\"";
+                    input = head + QByteArray(at - head.size(), 'y') + piece + "\"/>" + q;
+                } else {
+                    input =
+                        "<quiz>" + QByteArray(at - 6, '\n') + piece + "<question type=\"y\"/>" + q;
+                }
+                ExpatRefusal why = ExpatRefusal::None;
+                compare(input, why);
+                if (QTest::currentTestFailed()) {
+                    qWarning() << "at" << at;
+                    return;
+                }
+                QCOMPARE(why, ExpatRefusal::None);
+            }
+    }
     void sameAsQtOnFiles_data();
     void sameAsQtOnFiles() {
         QFETCH(QString, path);
@@ -500,6 +536,9 @@ void TestXmlDifference::sameAsQt_data() {
                                          QByteArray("<b>").repeated(70000) + "diep" +
                                          QByteArray("</b>").repeated(70000) +
                                          "</text></questiontext></question></quiz>";
+    QTest::newRow("nesting 131,072 deep, the most expat takes")
+        << "<quiz>" + QByteArray("<b>").repeated((1 << 17) - 1) +
+               QByteArray("</b>").repeated((1 << 17) - 1) + q + "</quiz>";
     QTest::newRow("more than a piece of expat's input: lines counted across")
         << "<quiz>\n" + QByteArray("<!-- \n -->\n").repeated(60000) + q + "\n" + q + "</quiz>";
 }
@@ -553,8 +592,34 @@ void TestXmlDifference::refused_data() {
                                             "<vr\xC3\xA1"
                                             "ag/></quiz>"
                                      << ExpatRefusal::Name;
+    // expat holds about twice Qt's memory for each element left open: left
+    // to Qt's reader, a file of 64 MiB of "<b>" peaks at Qt's 3.7 GB instead
+    // of expat's 6.9 GB.
+    QTest::newRow("nesting deeper than 131,072 elements")
+        << "<quiz>" + q + QByteArray("<b>").repeated(1 << 17) +
+               QByteArray("</b>").repeated(1 << 17) + "</quiz>"
+        << ExpatRefusal::Depth;
     QTest::newRow("name of 4,096 characters (Qt's limit)")
         << "<quiz>" + q + "<" + QByteArray(4096, 'a') + "/></quiz>" << ExpatRefusal::Name;
+}
+
+void TestXmlDifference::sameAsQtAcrossReads_data() {
+    QTest::addColumn<QByteArray>("piece");
+    QTest::addColumn<int>("place");
+    const std::pair<const char*, QByteArray> pieces[] = {
+        {"CR LF", "\r\n"},          {"CR", "\r"},
+        {"CR CR LF", "\r\r\n"},     {"four bytes of UTF-8", "\xF0\x9F\x98\x80"},
+        {"U+FEFF", "\xEF\xBB\xBF"}, {"reference to CR", "&#13;"},
+    };
+    const char* places[] = {"in a text", "in an attribute value", "between elements"};
+    for (const auto& [name, piece] : pieces)
+        for (int place = 0; place < 3; ++place)
+            QTest::newRow(qPrintable(
+                QStringLiteral("%1 %2").arg(QLatin1String(name), QLatin1String(places[place]))))
+                << piece << place;
+    QTest::newRow("CR LF in CDATA in a text") << QByteArray("<![CDATA[a\r\nb]]>") << 0;
+    QTest::newRow("CR LF in a comment between elements") << QByteArray("<!--\r\n-->") << 2;
+    QTest::newRow("CR LF in a tag between elements") << QByteArray("<b\r\n/>") << 2;
 }
 
 void TestXmlDifference::sameAsQtOnFiles_data() {

@@ -10,6 +10,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <limits>
+
 namespace tentor::convert {
 
 namespace {
@@ -59,22 +61,73 @@ template <class Xml> QString textChild(Xml& xml) {
     return text;
 }
 
+// The line breaks in bytes from from up to to, as the reader counts them:
+// CR LF, CR and LF each one.
+qint64 lineBreaks(const QByteArray& bytes, qsizetype from, qsizetype to) {
+    qint64 n = 0;
+    for (qsizetype i = from; i < to; ++i)
+        if (bytes[i] == '\n' ||
+            (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n')))
+            ++n;
+    return n;
+}
+
+// The reader's offset (in UTF-16 characters) as an offset in bytes: of
+// UTF-8, each byte but those that go on a character starts one, two for four
+// bytes; of any other encoding declared, one byte each.
+qsizetype byteOffset(const QByteArray& bytes, const QXmlStreamReader& xml) {
+    const qint64 units = xml.characterOffset();
+    const QStringView encoding = xml.documentEncoding();
+    if (!encoding.isEmpty() && encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0)
+        return qBound<qsizetype>(0, units, bytes.size());
+    qsizetype i = 0;
+    for (qint64 u = 0; i < bytes.size() && u < units; ++i) {
+        const auto c = static_cast<uchar>(bytes[i]);
+        if ((c & 0xC0) != 0x80)
+            u += c >= 0xF0 ? 2 : 1;
+    }
+    while (i < bytes.size() && (static_cast<uchar>(bytes[i]) & 0xC0) == 0x80)
+        ++i;
+    return i;
+}
+
 // The reader expands the entities declared in the file itself and leaves
 // out, without a trace, those that name another file (external entities, not
 // read for safety): each reference to one gets a warning at its line.
 void warnExternalEntities(const QXmlStreamReader& xml, const QByteArray& bytes,
                           ConvertWarnings& warnings) {
-    const qsizetype dtdEnd = qBound<qsizetype>(0, xml.characterOffset(), bytes.size());
+    const qsizetype dtdEnd = byteOffset(bytes, xml);
     for (const QXmlStreamEntityDeclaration& e : xml.entityDeclarations()) {
         if (e.systemId().isEmpty() && e.publicId().isEmpty())
             continue;
         const QByteArray reference = '&' + e.name().toUtf8() + ';';
-        qint64 line = 1 + bytes.first(dtdEnd).count('\n');
+        qint64 line = 1 + lineBreaks(bytes, 0, dtdEnd);
         qsizetype counted = dtdEnd;
-        for (qsizetype at = bytes.indexOf(reference, dtdEnd); at >= 0;
-             at = bytes.indexOf(reference, at + 1)) {
-            line += QByteArrayView(bytes).sliced(counted, at - counted).count('\n');
+        // In a comment or a CDATA section it is text, not a reference: the
+        // next start of each is looked for once the search has passed it.
+        constexpr qsizetype None = std::numeric_limits<qsizetype>::max();
+        const auto next = [&](const char* what, qsizetype from) {
+            const qsizetype at = bytes.indexOf(what, from);
+            return at < 0 ? None : at;
+        };
+        qsizetype comment = -1, cdata = -1;
+        for (qsizetype from = dtdEnd, at = bytes.indexOf(reference, from); at >= 0;
+             at = bytes.indexOf(reference, from)) {
+            if (comment != None && comment < from)
+                comment = next("<!--", from);
+            if (cdata != None && cdata < from)
+                cdata = next("<![CDATA[", from);
+            if (const qsizetype open = qMin(comment, cdata); open < at) {
+                const qsizetype close = open == comment ? bytes.indexOf("-->", open + 4)
+                                                        : bytes.indexOf("]]>", open + 9);
+                if (close < 0)
+                    break;
+                from = close + 3;
+                continue;
+            }
+            line += lineBreaks(bytes, counted, at);
             counted = at;
+            from = at + 1;
             warnings.append({line, QStringLiteral("de entiteit %1 verwijst naar een ander "
                                                   "bestand en wordt niet overgenomen")
                                        .arg(QString::fromUtf8(reference))});

@@ -142,6 +142,9 @@ private:
         for (const XML_Char** a = attributes; *a; a += 2, ++count)
             if (!plainName(*a) || std::strcmp(*a, "xmlns") == 0)
                 return c.refuse(ExpatRefusal::Name);
+        // expat holds about twice Qt's memory for each open element.
+        if (++c.depth_ > MaxDepth)
+            return c.refuse(ExpatRefusal::Depth);
         c.flushText();
         QByteArray& e = c.tokens_.events_;
         e.append('S');
@@ -153,6 +156,7 @@ private:
     }
     static void end(void* data, const XML_Char*) {
         ExpatCollector& c = of(data);
+        --c.depth_;
         c.flushText();
         c.tokens_.events_.append('E');
     }
@@ -199,6 +203,8 @@ private:
     QByteArray text_;
     qsizetype counted_ = 0;
     qint64 breaks_ = 0;
+    qint64 depth_ = 0;
+    static constexpr qint64 MaxDepth = 1 << 17;
 };
 
 ExpatRefusal ExpatXmlTokens::read(const QByteArray& bytes, std::optional<ExpatXmlTokens>& tokens) {

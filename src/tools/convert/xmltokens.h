@@ -57,6 +57,8 @@ enum class ExpatRefusal {
     Instruction,   // a processing instruction other than the declaration
     Name,          // an element or attribute name with a prefix (namespaces),
                    // "xmlns", a character past ASCII, or 1,024 bytes or more
+    Depth,         // elements nested deeper than 131,072 (expat would hold
+                   // about twice the memory Qt's reader holds for them)
 };
 
 // The tokens of a whole document, read by expat in one pass before the walk
