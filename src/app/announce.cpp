@@ -161,6 +161,7 @@ void TTentorForm::announce(const QString& text) {
         if (!target || !target->isVisible())
             return;
     }
+    carryAnnouncement(target);
     auto* announcement = static_cast<Announcement*>(Announcer);
     const bool focusStays =
         QApplication::focusWidget() == target && announcement && !announcement->focusJustMoved;
@@ -175,6 +176,12 @@ void TTentorForm::announce(const QString& text) {
         target->setFocus(Qt::OtherFocusReason);
     if (focusStays)
         announcement->tell(text);
+}
+
+void TTentorForm::carryAnnouncement(QWidget* target) {
+    if (AnnouncedOn && AnnouncedOn != target)
+        AnnouncedOn->setAccessibleDescription(QString());
+    AnnouncedOn = target;
 }
 
 void TTentorForm::buildAccessCommands() {

@@ -68,6 +68,7 @@ void announceVerdict(TTentorForm& form, const QString& verdict) {
     const QString question = form.shownQuestionText();
     const QString told = question.isEmpty() ? verdict : verdict + QStringLiteral(". ") + question;
     form.LastAnnouncement = told;
+    form.carryAnnouncement(form.ButtonVolgende);
     form.ButtonVolgende->setAccessibleDescription(told);
     form.ButtonVolgende->setFocus(Qt::OtherFocusReason);
 }

@@ -15,6 +15,7 @@
 #include "system/sha256.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 #include <optional>
@@ -227,6 +228,12 @@ public:
     // An invisible notification in a status bar of its own, shown anew with
     // each text a screen reader is to hear while the focus stays put.
     QWidget* Announcer = nullptr;
+    // Makes target the one widget whose description carries the newest
+    // announcement: the one that carried it before loses it, so that a
+    // screen reader coming back to it later hears no old question (nor, in
+    // the next quiz, the answers of the last review).
+    void carryAnnouncement(QWidget* target);
+    QPointer<QWidget> AnnouncedOn;
     // The ticks of the running quiz: quizTicks(), longer by "Extra tijd".
     qint32 QuizLength = QuizTicks;
     void VoorlezenClick();

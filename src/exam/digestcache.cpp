@@ -117,6 +117,11 @@ bool settledBy(const FileStamp& stamp, qint64 checkedNs) {
     return stamp.local && stamp.ctimeNs < checkedNs - timestampMarginNs(stamp);
 }
 
+bool readWhole(const FileStamp& before, const std::optional<FileStamp>& after, qint64 bytesRead,
+               bool readError) {
+    return !readError && after == before && bytesRead == before.size;
+}
+
 DigestCache::DigestCache(QString path) : path_(std::move(path)) {}
 
 QString DigestCache::defaultPath() {
@@ -127,10 +132,15 @@ QByteArray DigestCache::find(const FileStamp& stamp) const {
     if (!stamp.local || path_.isEmpty())
         return {};
     const CacheFile cache = readCache(path_);
+    const qint64 now = clockNs();
     for (qsizetype i = cache.entries.size() - 1; i >= 0; --i) {
         const Entry& e = cache.entries.at(i);
+        // Checked later than now: the clock was set back since, so the
+        // file's times may have come again for other bytes.
         if (e.stamp.device == stamp.device && e.stamp.inode == stamp.inode)
-            return e.stamp == stamp && settledBy(e.stamp, e.checkedNs) ? e.hex : QByteArray();
+            return e.stamp == stamp && settledBy(e.stamp, e.checkedNs) && e.checkedNs <= now
+                       ? e.hex
+                       : QByteArray();
     }
     return {};
 }
@@ -195,8 +205,10 @@ void FileDigest::end(QIODevice& source, bool readError) {
         return;
     const auto* file = qobject_cast<QFile*>(&source);
     const std::optional<FileStamp> after = file ? stampOf(file->handle()) : std::nullopt;
-    // Changed while it was read, or not read whole: never remembered.
-    if (readError || after != stamp_)
+    // Changed while it was read, or not read whole (a read error, or bytes
+    // left unread as the reader leaves them when a read after its fortieth
+    // question fails): never remembered.
+    if (!readWhole(*stamp_, after, size_, readError))
         stamp_.reset();
 }
 

@@ -23,8 +23,9 @@ class QIODevice;
 // (the racy case: a file changed twice within one step of the clock keeps
 // its times, so a digest taken in that step could be of the bytes before the
 // second change). Such a file is hashed again on every opening until it is
-// older, and only then remembered. Files on a network share or a file system
-// in user space are never remembered: their times come from another clock.
+// older, and only then remembered. An entry checked later than the clock's
+// now (the clock was set back since) is not trusted either. Files on a network share or a file
+// system in user space are never remembered: their times come from another clock.
 //
 // The cache is only a shortcut: a file that is missing, damaged, no regular
 // file, too large or not made by the program reads as empty and costs only
@@ -74,6 +75,11 @@ qint64 timestampMarginNs(const FileStamp& stamp);
 // bytes every later opening with the same stamp reads (the file is local and
 // its change time lies more than timestampMarginNs before checkedNs).
 bool settledBy(const FileStamp& stamp, qint64 checkedNs);
+// Whether a digest made of `bytesRead` bytes of the file stamped `before` it
+// was read is that file's: it was read to its end without an error, and its
+// stamp `after` the reading is the same.
+bool readWhole(const FileStamp& before, const std::optional<FileStamp>& after, qint64 bytesRead,
+               bool readError);
 
 // The SHA-256 of an exam file's bytes as they are read: kept and hashed only
 // when first asked for (LazySha256), or, when the cache remembers this very

@@ -5,6 +5,7 @@
 #include "exam/safesave.h"
 #include "system/appendfile.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 
 #include <algorithm>
@@ -13,11 +14,33 @@ namespace tentor {
 
 namespace {
 
-// 2: with the exams' sizes; an index of the first form is made anew.
-const QByteArray Magic = QByteArrayLiteral("tentor-resultaten-index 2");
+// 2: with the exams' sizes; 3: with the last line covered. An index of an
+// earlier form is made anew.
+const QByteArray Magic = QByteArrayLiteral("tentor-resultaten-index 3");
 const QByteArray SizesWord = QByteArrayLiteral("bytes");
+const QByteArray LastWord = QByteArrayLiteral("last");
+
+QByteArray lineSha256(QByteArrayView line) {
+    return QCryptographicHash::hash(line, QCryptographicHash::Sha256).toHex();
+}
+
+// Whether the log still holds the last line the index covers, where it was.
+bool stillCovers(const LogIndex& index, const QByteArray& path) {
+    if (index.last < 0)
+        return true;
+    const std::optional<QByteArray> line = lineAt(path, index.last);
+    return line && index.last + line->size() < index.covered &&
+           lineSha256(*line) == index.lastSha256;
+}
 // An index is a line per exam version: far below this.
 constexpr qint64 MaxIndexBytes = qint64(16) << 20;
+
+// An index of nothing yet, of the log with this file number.
+LogIndex emptyIndex(quint64 inode) {
+    LogIndex index;
+    index.inode = inode;
+    return index;
+}
 
 bool digits(QByteArrayView text, qint64& value) {
     bool ok = false;
@@ -38,10 +61,12 @@ std::optional<std::pair<qint64, quint64>> logFacts(const QByteArray& path) {
 
 // Takes the records of the log from index.covered on into the index.
 void extend(LogIndex& index, const QByteArray& path) {
+    qint64 last = -1;
     const LineScan scan =
         scanLines(path, index.covered, [&](QByteArrayView line, qint64 offset, bool ended) {
             if (!ended)
                 return;
+            last = offset;
             const std::optional<Attempt> a = decodeAttempt(line);
             if (!a)
                 return;
@@ -55,8 +80,18 @@ void extend(LogIndex& index, const QByteArray& path) {
             if (it == index.newest.end() || msecs >= it->msecs)
                 index.newest.insert(a->sha256, {offset, msecs});
         });
-    if (scan.opened)
-        index.covered = scan.end;
+    if (!scan.opened)
+        return;
+    index.covered = scan.end;
+    if (last < 0)
+        return;
+    if (const std::optional<QByteArray> line = lineAt(path, last)) {
+        index.last = last;
+        index.lastSha256 = lineSha256(*line);
+    } else {
+        // Cut short while it was read: an index of nothing, read anew next time.
+        index = emptyIndex(index.inode);
+    }
 }
 
 std::optional<Attempt> lookUp(const LogIndex& index, const QByteArray& path,
@@ -87,6 +122,9 @@ QByteArray LogIndex::encode() const {
     bytes += SizesWord;
     for (const qint64 size : sorted)
         bytes += ' ' + QByteArray::number(size);
+    bytes += '\n' + LastWord;
+    if (last >= 0)
+        bytes += ' ' + QByteArray::number(last) + ' ' + lastSha256;
     bytes += '\n';
     for (auto it = newest.cbegin(); it != newest.cend(); ++it)
         bytes += it.key() + ' ' + QByteArray::number(it->offset) + ' ' +
@@ -96,7 +134,7 @@ QByteArray LogIndex::encode() const {
 
 std::optional<LogIndex> LogIndex::decode(QByteArrayView bytes) {
     const QList<QByteArray> lines = bytes.toByteArray().split('\n');
-    if (lines.size() < 4 || lines[0] != Magic || !lines.last().isEmpty())
+    if (lines.size() < 5 || lines[0] != Magic || !lines.last().isEmpty())
         return std::nullopt;
     LogIndex index;
     const QList<QByteArray> head = lines[1].split(' ');
@@ -115,7 +153,17 @@ std::optional<LogIndex> LogIndex::decode(QByteArrayView bytes) {
             return std::nullopt;
         index.sizes.insert(size);
     }
-    for (qsizetype i = 3; i + 1 < lines.size(); ++i) {
+    const QList<QByteArray> last = lines[3].split(' ');
+    if (last[0] != LastWord)
+        return std::nullopt;
+    if (last.size() == 3) {
+        if (!digits(last[1], index.last) || index.last >= index.covered || last[2].size() != 64)
+            return std::nullopt;
+        index.lastSha256 = last[2];
+    } else if (last.size() != 1) {
+        return std::nullopt;
+    }
+    for (qsizetype i = 4; i + 1 < lines.size(); ++i) {
         const QList<QByteArray> fields = lines[i].split(' ');
         Entry e;
         if (fields.size() != 3 || fields[0].size() != 64 || !digits(fields[1], e.offset) ||
@@ -151,8 +199,8 @@ std::optional<Attempt> lastAttemptOn(const ResultsLog& log, qint64 bytes,
             stored = true;
             index = std::move(*read);
         }
-    if (!stored || index.inode != inode || index.covered > size)
-        index = LogIndex{0, inode, {}, {}, false};
+    if (!stored || index.inode != inode || index.covered > size || !stillCovers(index, path))
+        index = emptyIndex(inode);
 
     const LogIndex before = index;
     extend(index, path);
@@ -164,7 +212,7 @@ std::optional<Attempt> lastAttemptOn(const ResultsLog& log, qint64 bytes,
         found = lookUp(index, path, sha256);
         if (!matches(found, index, sha256)) {
             // The index does not fit the log (it was edited or replaced): start over.
-            index = LogIndex{0, inode, {}, {}, false};
+            index = emptyIndex(inode);
             extend(index, path);
             found = lookUp(index, path, sha256);
             if (!matches(found, index, sha256))
@@ -173,7 +221,7 @@ std::optional<Attempt> lastAttemptOn(const ResultsLog& log, qint64 bytes,
     }
     if (!stored || index.covered != before.covered || index.inode != before.inode ||
         index.newest.size() != before.newest.size() || index.sizes != before.sizes ||
-        index.unsized != before.unsized)
+        index.unsized != before.unsized || index.last != before.last)
         saveFile(indexPath, index.encode()); // a folder that cannot be written: no shortcut
     return found;
 }

@@ -13,9 +13,10 @@
 // an exam finds its last attempt without reading the log: per exam version
 // (by digest) the offset and time of its newest record, the exam sizes the
 // records give ("bytes") and whether a record gives none, and the log's size
-// and file number that it covers. The JSON lines stay the record of truth:
-// the index is only a shortcut, extended over what was appended since it was
-// written, rebuilt when the log is shorter or another file, and checked
+// and file number that it covers, with the last line it covers. The JSON
+// lines stay the record of truth: the index is only a shortcut, extended over
+// what was appended since it was written, rebuilt when the log is shorter or
+// another file or its last covered line is no longer there, and checked
 // against the line it points at. A folder that cannot be written only costs
 // the shortcut.
 
@@ -31,6 +32,11 @@ struct LogIndex {
     QHash<QByteArray, Entry> newest; // by the exam's digest
     QSet<qint64> sizes;              // of the exams of the records
     bool unsized = false;            // whether a record does not give its exam's size
+    // The last line covered (not blank): its offset (-1: none) and the
+    // SHA-256 of its bytes, so that a log written anew in the same file (a
+    // copy put over it, emptied and written again) is known by that line.
+    qint64 last = -1;
+    QByteArray lastSha256;
 
     // Whether a record may be of an exam of this size (bytes < 0: not known).
     bool mayHold(qint64 bytes) const { return bytes < 0 || unsized || sizes.contains(bytes); }

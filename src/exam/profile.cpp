@@ -370,10 +370,14 @@ BankRead readBank(const QString& path, const DigestMaker& digest, const DigestCa
                     file.result = readExam(*exam.file, nullptr, [](QByteArrayView) {});
                 } else {
                     const std::unique_ptr<Digest> hash = digest();
-                    file.result = readExam(*exam.file, nullptr,
-                                           [&hash](QByteArrayView b) { hash->addData(b); });
+                    qint64 hashed = 0;
+                    file.result = readExam(*exam.file, nullptr, [&](QByteArrayView b) {
+                        hash->addData(b);
+                        hashed += b.size();
+                    });
                     file.sha256 = hash->hexResult();
-                    if (stamp && !file.result.readError && stampOf(exam.file->handle()) == stamp)
+                    if (stamp && readWhole(*stamp, stampOf(exam.file->handle()), hashed,
+                                           file.result.readError))
                         made.append({*stamp, file.sha256, checked});
                 }
                 if (file.result.readError)

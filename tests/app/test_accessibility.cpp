@@ -67,6 +67,8 @@ private slots:
     void enterPressesTheFocusedButton();
     void announcerTellsWhatTheFocusCannot_data();
     void announcerTellsWhatTheFocusCannot();
+    void onlyTheLastAnnouncementIsCarried_data();
+    void onlyTheLastAnnouncementIsCarried();
 };
 
 void TestAccessibility::tabsArePageTabsNamedByQuestion() {
@@ -364,6 +366,8 @@ void TestAccessibility::announcerTellsWhatTheFocusCannot_data() {
     QTest::newRow("a click on the next tab") << "click tab" << ArrivalAt2 << false;
     QTest::newRow("Klaar: the verdict on Volgende")
         << "klaar" << QStringLiteral("Geslaagd met 3 fouten. Vraag 1.") << false;
+    QTest::newRow("the time runs out on an answer: the verdict on Volgende")
+        << "time out" << QStringLiteral("Geslaagd met 3 fouten. Vraag 1.") << false;
 }
 
 // Where the focus stays put, a screen reader that says nothing of a changed
@@ -388,6 +392,8 @@ void TestAccessibility::announcerTellsWhatTheFocusCannot() {
     if (how.startsWith(QLatin1String("review"))) {
         h.form.ButtonKlaarClick();
         h.form.ButtonVolgende->click(); // to question 2
+    } else if (how == QLatin1String("time out")) {
+        h.button(1, 2)->setFocus(); // the student is choosing an answer
     }
     // The student's key comes once the event loop has run.
     QCoreApplication::processEvents();
@@ -405,6 +411,8 @@ void TestAccessibility::announcerTellsWhatTheFocusCannot() {
         QTest::keyClick(h.form.Vragen, Qt::Key_Tab, Qt::ControlModifier);
     else if (how == QLatin1String("click tab"))
         QTest::mouseClick(h.form.Vragen->tabButton(h.slot(2)), Qt::LeftButton);
+    else if (how == QLatin1String("time out"))
+        h.tick(h.form.QuizLength);
     else
         h.form.ButtonKlaarClick();
     QVERIFY(h.form.LastAnnouncement.startsWith(told));
@@ -422,6 +430,52 @@ void TestAccessibility::announcerTellsWhatTheFocusCannot() {
     QVERIFY(announcer->geometry().isEmpty());
     QVERIFY(announcer->parentWidget()->geometry().isEmpty());
     QCOMPARE(announcer->focusPolicy(), Qt::NoFocus);
+}
+
+void TestAccessibility::onlyTheLastAnnouncementIsCarried_data() {
+    QTest::addColumn<QString>("steps");
+    QTest::newRow("a later quiz after tabs picked in review")
+        << "review ctrl+tab ctrl+tab klaar quiz";
+    QTest::newRow("review: Volgende after a tab picked") << "review ctrl+tab volgende";
+    QTest::newRow("review: a tab picked after Volgende") << "review volgende ctrl+tab";
+}
+
+// A shown tab or command that once carried an announcement as its
+// description does not keep it: a screen reader that comes to it later
+// (Shift+Tab, a walk over the tab list) would hear another question than the
+// one shown, or in the next quiz the right answers of the last review. Only
+// the last announcement is carried (the answers' own words aside).
+void TestAccessibility::onlyTheLastAnnouncementIsCarried() {
+    QFETCH(QString, steps);
+    Harness h(questions(3));
+    QApplication::setActiveWindow(&h.form);
+    QVERIFY(QTest::qWaitForWindowActive(&h.form));
+    for (const QString& step : steps.split(u' ')) {
+        if (step == QLatin1String("review")) {
+            h.form.OverhorenClick();
+            h.form.ButtonKlaarClick(); // nothing answered: every question wrong
+        } else if (step == QLatin1String("quiz")) {
+            h.form.OverhorenClick();
+        } else if (step == QLatin1String("browse")) {
+            h.form.DoorkijkenClick();
+        } else if (step == QLatin1String("klaar")) {
+            h.form.ButtonKlaarClick();
+        } else if (step == QLatin1String("volgende")) {
+            h.form.ButtonVolgende->setFocus();
+            QTest::keyClick(h.form.ButtonVolgende, Qt::Key_Return);
+        } else if (step == QLatin1String("ctrl+tab")) {
+            QTest::keyClick(h.form.Vragen, Qt::Key_Tab, Qt::ControlModifier);
+        }
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(!h.form.LastAnnouncement.isEmpty());
+    for (QAbstractButton* button : h.form.findChildren<QAbstractButton*>()) {
+        const QString said = button->accessibleDescription();
+        if (said.isEmpty() || !button->isVisible() || qobject_cast<TRadioButton*>(button))
+            continue;
+        QVERIFY2(h.form.LastAnnouncement.endsWith(said),
+                 qPrintable(button->text() + QStringLiteral(": ") + said));
+    }
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -160,12 +160,14 @@ void ModeCommandsTest::timeRunsOut() {
 }
 
 // The real event loop delivers TijdTimer's ticks to TijdTimerTimer: with the
-// interval shortened, a quiz runs out by itself and is graded.
+// interval shortened, a quiz runs out by itself and is graded. One
+// millisecond, not 0: at 0 the whole half hour can pass between two looks of
+// the wait below, which then finds the ticks counted back to 0 and waits in vain.
 void ModeCommandsTest::timerTicksReachTheHandler() {
     Harness h(questions(2));
     run(h, "quiz");
     h.answer(1, 1);
-    h.form.TijdTimer->setInterval(0);
+    h.form.TijdTimer->setInterval(1);
     QTRY_VERIFY_WITH_TIMEOUT(h.form.Ticks >= 10, 60000);
     QCOMPARE(h.form.Tijdbalk->progress(), h.form.Ticks);
     // The half hour up to its last few seconds by hand: a loaded machine

@@ -207,6 +207,8 @@ void TestDigestCache::aReadThatIsNotWholeIsNotRemembered_data() {
     QTest::newRow("a read error") << "error";
     QTest::newRow("grown while read") << "grown";
     QTest::newRow("rewritten while read, same size") << "rewritten";
+    // As the reader after its fortieth question when the rest of the file fails to read.
+    QTest::newRow("only a first part read, without an error") << "part";
 }
 
 void TestDigestCache::aReadThatIsNotWholeIsNotRemembered() {
@@ -218,7 +220,8 @@ void TestDigestCache::aReadThatIsNotWholeIsNotRemembered() {
     QFile file(exam_);
     QVERIFY(file.open(QIODevice::ReadOnly));
     digest.begin(file);
-    digest.addData(file.readAll());
+    const QByteArray read = how == QLatin1String("part") ? file.read(10) : file.readAll();
+    digest.addData(read);
     if (how == QLatin1String("grown")) {
         QFile more(exam_);
         QVERIFY(more.open(QIODevice::Append));
@@ -227,7 +230,7 @@ void TestDigestCache::aReadThatIsNotWholeIsNotRemembered() {
         QVERIFY(writeFile(exam_, SameSize));
     }
     digest.end(file, how == QLatin1String("error"));
-    QCOMPARE(digest.hexResult(), sha256Of(Exam));
+    QCOMPARE(digest.hexResult(), sha256Of(read));
     QVERIFY(!QFile::exists(cache_->path()));
 }
 
@@ -248,8 +251,8 @@ void TestDigestCache::bytesNotFromAFileAreHashed() {
 
 // The cache file as the program or something else left it. STAMP stands for
 // the exam's stamp, CHECKED for a time it was settled by, RACY for its own
-// change time (checked within the same step of the clock) and HEX for
-// Planted, as the program writes them.
+// change time (checked within the same step of the clock), LATER for an hour
+// after now, and HEX for Planted, as the program writes them.
 void TestDigestCache::aCacheEntryIsTakenOnlyWhenSound_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("found");    // Planted is still taken from it
@@ -258,6 +261,8 @@ void TestDigestCache::aCacheEntryIsTakenOnlyWhenSound_data() {
     QTest::newRow("as written") << head + "STAMP CHECKED HEX\n" << true << true;
     QTest::newRow("a fresh file: checked in the step it was changed") << head + "STAMP RACY HEX\n"
                                                                       << false << true;
+    // The clock was set back since: the file's times can come again for other bytes.
+    QTest::newRow("checked an hour after now") << head + "STAMP LATER HEX\n" << false << true;
     QTest::newRow("the entry cut short") << head + "STAMP CHECKED HEX" << false << true;
     QTest::newRow("a digest of 63 digits") << head + "STAMP CHECKED HEXX\n" << false << true;
     QTest::newRow("a digest in capitals") << head + "STAMP CHECKED EEEE\n" << false << true;
@@ -287,6 +292,7 @@ void TestDigestCache::aCacheEntryIsTakenOnlyWhenSound() {
                              ' ' + QByteArray::number(s.size) + ' ' +
                              QByteArray::number(s.mtimeNs) + ' ' + QByteArray::number(s.ctimeNs);
     content.replace("STAMP CHECKED", stamp + ' ' + QByteArray::number(clockNs()));
+    content.replace("STAMP LATER", stamp + ' ' + QByteArray::number(clockNs() + 3600 * Second));
     content.replace("STAMP RACY", stamp + ' ' + QByteArray::number(s.ctimeNs));
     content.replace("HEXX", Planted.left(63));
     content.replace("EEEE", Planted.toUpper());
@@ -338,15 +344,18 @@ void TestDigestCache::aCacheThatIsNoFileIsLeftAlone() {
 }
 
 // Every file the program ever opened would otherwise pile up: the oldest go,
-// and the file stays below the size that is read, even with the longest numbers.
+// and the file stays below the size that is read, even with the longest numbers
+// (the time checked is now, as long as the longest number while it has 19 digits).
 void TestDigestCache::theCacheStaysSmall() {
     const qint64 longest = std::numeric_limits<qint64>::max() - 2 * Second;
+    const qint64 checked = clockNs();
+    QCOMPARE(QByteArray::number(checked).size(), QByteArray::number(longest).size());
     const auto stamp = [&](int n) {
         return FileStamp{
             std::numeric_limits<quint64>::max(), quint64(n), longest, -longest, -longest, true};
     };
     for (int n = 0; n <= DigestCache::MaxEntries; ++n)
-        QVERIFY(cache_->store(stamp(n), sha256Of(QByteArray::number(n)), longest));
+        QVERIFY(cache_->store(stamp(n), sha256Of(QByteArray::number(n)), checked));
     QVERIFY(QFileInfo(cache_->path()).size() <= DigestCache::MaxBytes);
     QCOMPARE(cache_->find(stamp(0)), QByteArray());
     QCOMPARE(cache_->find(stamp(1)), sha256Of("1"));

@@ -383,6 +383,11 @@ void TestLogFile::hashedOnlyWhenARecordMayBeOfTheExam_data() {
         << "eSbT" << QStringLiteral("first form") << QString() << qint64(150) << true;
     QTest::newRow("log replaced by a shorter one with this exam")
         << "aTbTaTbT" << QStringLiteral("replaced") << "eS" << qint64(150) << true;
+    // As when a longer log is copied over it: the same file, other lines.
+    QTest::newRow("log emptied in place, then longer with this exam")
+        << "aTbT" << QStringLiteral("emptied") << "eSaTbTaT" << qint64(150) << true;
+    QTest::newRow("log emptied in place, then longer with other sizes")
+        << "eSbT" << QStringLiteral("emptied") << "aTbTaTbT" << qint64(150) << false;
     QTest::newRow("index spoiled, the log of other sizes")
         << "aTbT" << QStringLiteral("spoiled") << QString() << qint64(150) << false;
 }
@@ -417,28 +422,31 @@ void TestLogFile::hashedOnlyWhenARecordMayBeOfTheExam() {
     } else if (change == QLatin1String("replaced")) {
         QVERIFY(QFile::remove(log.path()));
         writeRaw(log.path(), QByteArray(), QIODevice::WriteOnly);
+    } else if (change == QLatin1String("emptied")) {
+        writeRaw(log.path(), QByteArray(), QIODevice::WriteOnly | QIODevice::Truncate);
     } else if (change == QLatin1String("spoiled")) {
-        writeRaw(indexPathOf(log), "tentor-resultaten-index 2\n1 2 0\nbytes zomaar\n",
+        writeRaw(indexPathOf(log), "tentor-resultaten-index 3\n1 2 0\nbytes zomaar\nlast\n",
                  QIODevice::WriteOnly | QIODevice::Truncate);
     }
     appendRecords(log, appended, 30);
 
     const QByteArray e(64, 'e');
     int digests = 0;
-    const std::optional<Attempt> found = lastAttemptOn(log, bytes, [&] {
+    const std::optional<Attempt> found = lastAttemptOn(log, bytes, [&]() -> const QByteArray& {
         ++digests;
         return e;
     });
     const QList<Attempt> all = log.read().attempts;
     QCOMPARE(digests, hashed ? 1 : 0);
     QCOMPARE(found, lastAttemptOn(all, e));
-    QCOMPARE(found.has_value(), records.contains(u'e') || appended.contains(u'e'));
+    const bool recordsKept = change != QLatin1String("emptied");
+    QCOMPARE(found.has_value(), (recordsKept && records.contains(u'e')) || appended.contains(u'e'));
     // The index saved on the way knows the others as the log does.
     for (const char other : {'a', 'b', 'e', 'f'})
         QCOMPARE(lastAttemptOn(log, QByteArray(64, other)),
                  lastAttemptOn(all, QByteArray(64, other)));
     if (QFileInfo(log.path()).size() > 0)
-        QVERIFY(fileBytes(indexPathOf(log)).startsWith("tentor-resultaten-index 2\n"));
+        QVERIFY(fileBytes(indexPathOf(log)).startsWith("tentor-resultaten-index 3\n"));
 }
 
 QTEST_GUILESS_MAIN(TestLogFile)

@@ -96,7 +96,7 @@ trap cleanup EXIT
 
 # A CUPS client that sees the private server alone.
 client() {
-  env -u LPDEST -u PRINTER CUPS_SERVER="$sock" CUPS_SERVERROOT="$top/client" HOME="$top/home" "$@"
+  env -u LPDEST -u PRINTER -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_CACHE_HOME CUPS_SERVER="$sock" CUPS_SERVERROOT="$top/client" HOME="$top/home" "$@"
 }
 running() { client lpstat -r 2>/dev/null | grep -q 'scheduler is running'; }   # lpstat -r exits 0 even when down
 

@@ -71,6 +71,9 @@ export DISPLAY=$display
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 export HOME=$work
+# The program's results, settings and remembered digests go to the harness's
+# folder, never to a home that the caller's XDG_* variables name.
+export XDG_DATA_HOME=$HOME/.local/share XDG_CONFIG_HOME=$HOME/.config XDG_CACHE_HOME=$HOME/.cache
 unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME SESSION_MANAGER
 export LANG=C.UTF-8
 

@@ -45,6 +45,7 @@ GenericMaxChunkLength 4000
 CONF
 
 export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/home/.config
+export XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache # never the caller's home
 export SPEECHD_ADDRESS="unix_socket:$work/speechd.sock"
 speech-dispatcher -s -t 0 -C "$work/conf" -m "$modules" -c unix_socket -S "$work/speechd.sock" \
   -P "$work/speechd.pid" -L "$work/log" > "$work/log/server.out" 2>&1 &
