@@ -12,7 +12,10 @@ qint64 nanoseconds(const timespec& t) {
     return qint64(t.tv_sec) * 1000000000 + qint64(t.tv_nsec);
 }
 
-// File systems whose times another machine's clock (or a program) sets.
+// File systems whose times another machine's clock (or a program) sets, and
+// those of removable disks that keep no change time a user cannot set (FAT,
+// exFAT, NTFS, HFS+, UDF: after mounting it comes from what is on the disk,
+// written by whichever machine wrote it last).
 bool localFileSystem(int fd) {
     struct statfs info {};
     if (::fstatfs(fd, &info) != 0)
@@ -31,6 +34,11 @@ bool localFileSystem(int fd) {
     case 0x0BD00BD0UL: // Lustre
     case 0x01161970UL: // GFS2
     case 0x7461636FUL: // OCFS2
+    case 0x4D44UL:     // FAT
+    case 0x2011BAB0UL: // exFAT
+    case 0x5346544EUL: // NTFS
+    case 0x482BUL:     // HFS+
+    case 0x15013346UL: // UDF
         return false;
     default:
         return true;

@@ -20,7 +20,8 @@ struct FileStamp {
     qint64 mtimeNs = 0; // nanoseconds since 1970 (UTC)
     qint64 ctimeNs = 0;
     // On a file system of this machine, whose times come from its own clock
-    // (not a network share, not a file system in user space).
+    // (not a network share, not a file system in user space, not a removable
+    // disk's FAT, exFAT, NTFS, HFS+ or UDF).
     bool local = true;
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
