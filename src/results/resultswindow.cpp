@@ -260,7 +260,8 @@ void ResultsWindow::fillChart(const QList<Attempt>& newestFirst) {
         x->setRange(first, last);
         x->setTickType(QValueAxis::TicksDynamic);
         x->setTickAnchor(1);
-        x->setTickInterval(double((count + 9) / 10));
+        const qsizetype attemptsPerTick = (count + 9) / 10; // whole attempts
+        x->setTickInterval(double(attemptsPerTick));
     }
     if (auto* y = qobject_cast<QValueAxis*>(ys.value(0)))
         showErrorsUpTo(*y, most);
