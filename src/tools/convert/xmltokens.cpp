@@ -239,6 +239,8 @@ public:
     qsizetype width() const { return width_; }
     // The next '<' from k on, or size().
     qsizetype nextOpen(qsizetype k) const {
+        if (k >= size())
+            return size();
         if (width_ == 1) {
             const void* p = std::memchr(b_.data() + k, '<', std::size_t(b_.size() - k));
             return p ? static_cast<const char*>(p) - b_.data() : b_.size();
