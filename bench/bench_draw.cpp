@@ -12,7 +12,6 @@
 
 #include "app/tentorform.h"
 #include "benchsupport.h"
-#include "exam/digestcache.h"
 #include "exam/examreader.h"
 #include "recordingdesktop.h"
 
@@ -90,8 +89,6 @@ struct Files10 {
     }
 };
 
-enum class Cache { Warm, Cold };
-
 // The one exam file, or the profile over the ten files (each round draws anew).
 void load(benchmark::State& state, bool profile, Cache cache = Cache::Warm) {
     Files10 files;
@@ -103,13 +100,8 @@ void load(benchmark::State& state, bool profile, Cache cache = Cache::Warm) {
     TTentorForm form(desktop);
     form.show();
     QCoreApplication::processEvents();
-    const QString cachePath = DigestCache::defaultPath();
     for (auto _ : state) {
-        if (cache == Cache::Cold) {
-            state.PauseTiming();
-            QFile::remove(cachePath);
-            state.ResumeTiming();
-        }
+        forgetDigestsWhenCold(state, cache);
         if (profile)
             form.loadProfile(files.profile);
         else
@@ -140,9 +132,7 @@ BENCHMARK(BM_LoadProfileFirstOpen)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    // The digests are remembered in this run's own cache folder, never the user's.
-    const QTemporaryDir cacheHome;
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome.path()));
+    const OwnDigestCache cacheHome;
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter({{"BM_LoadProfile", "BM_LoadFile", "target: ratio at most 2"},

@@ -20,7 +20,6 @@
 
 #include "app/tentorform.h"
 #include "benchsupport.h"
-#include "exam/digestcache.h"
 #include "exam/examreader.h"
 #include "exam/resultslog.h"
 #include "recordingdesktop.h"
@@ -101,8 +100,6 @@ bool writeLog(const QTemporaryDir& dir, bool ofThisExam) {
     return bool(ResultsLog(dir.path()).append(attempt));
 }
 
-enum class Cache { Warm, Cold };
-
 void loadWithLog(benchmark::State& state, bool ofThisExam, Cache cache) {
     QTemporaryDir dir;
     const QString path = writeExam(dir);
@@ -116,13 +113,8 @@ void loadWithLog(benchmark::State& state, bool ofThisExam, Cache cache) {
     form.show();
     QCoreApplication::processEvents();
     form.loadFile(path); // the first opening: hashed (when a record needs it), remembered
-    const QString cachePath = DigestCache::defaultPath();
     for (auto _ : state) {
-        if (cache == Cache::Cold) {
-            state.PauseTiming();
-            QFile::remove(cachePath);
-            state.ResumeTiming();
-        }
+        forgetDigestsWhenCold(state, cache);
         form.loadFile(path);
         benchmark::DoNotOptimize(form.LastAttempt);
     }
@@ -156,9 +148,7 @@ BENCHMARK(BM_LoadFileFirstOpenOtherExams)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    // The digests are remembered in this run's own cache folder, never the user's.
-    const QTemporaryDir cacheHome;
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome.path()));
+    const OwnDigestCache cacheHome;
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter(

@@ -225,4 +225,16 @@ bool waitUntilSettled(const QString& path, int seconds) {
     return false;
 }
 
+OwnDigestCache::OwnDigestCache() {
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(home_.path()));
+}
+
+void forgetDigestsWhenCold(benchmark::State& state, Cache cache) {
+    if (cache != Cache::Cold)
+        return;
+    state.PauseTiming();
+    QFile::remove(DigestCache::defaultPath());
+    state.ResumeTiming();
+}
+
 } // namespace tentor::bench

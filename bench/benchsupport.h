@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -57,5 +58,23 @@ long peakKiBOfRun(const std::vector<std::string>& arguments, int highestStatus);
 // be remembered (exam/digestcache.h): a file just written is hashed again on
 // every opening until it is older than the coarseness of file times.
 bool waitUntilSettled(const QString& path, int seconds = 10);
+
+// The remembered digests of this run in a folder of its own (XDG_CACHE_HOME),
+// never the user's, for as long as it lives; made before the application.
+class OwnDigestCache {
+public:
+    OwnDigestCache();
+
+private:
+    QTemporaryDir home_;
+};
+
+// Warm: the digests made in earlier rounds are remembered, as when a file is
+// opened again; Cold: forgotten before each round, as at a file's first
+// opening.
+enum class Cache { Warm, Cold };
+
+// Forgets every remembered digest when cache is Cold, outside the timing.
+void forgetDigestsWhenCold(benchmark::State& state, Cache cache);
 
 } // namespace tentor::bench
